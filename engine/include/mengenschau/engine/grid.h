@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace mengenschau {
+
+// A picture-sized grid indexed (x, y) from 1, x the column from the left, y the row from the
+// bottom. Each column is contiguous, so columns can be filled by different threads without
+// sharing memory.
+template <class T>
+class Grid {
+ public:
+  Grid() = default;
+  Grid(std::int32_t width, std::int32_t height)
+      : width_(width),
+        height_(height),
+        cells_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    assert(width >= 0 && height >= 0);
+  }
+
+  std::int32_t width() const { return width_; }
+  std::int32_t height() const { return height_; }
+  bool empty() const { return cells_.empty(); }
+  bool covers(std::int32_t width, std::int32_t height) const {
+    return width_ == width && height_ == height;
+  }
+
+  T& at(std::int32_t x, std::int32_t y) { return cells_[index(x, y)]; }
+  const T& at(std::int32_t x, std::int32_t y) const { return cells_[index(x, y)]; }
+
+  std::span<T> column(std::int32_t x) {
+    return {cells_.data() + index(x, 1), static_cast<std::size_t>(height_)};
+  }
+  std::span<const T> column(std::int32_t x) const {
+    return {cells_.data() + index(x, 1), static_cast<std::size_t>(height_)};
+  }
+
+  friend bool operator==(const Grid&, const Grid&) = default;
+
+ private:
+  std::size_t index(std::int32_t x, std::int32_t y) const {
+    assert(x >= 1 && x <= width_ && y >= 1 && y <= height_);
+    return static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(height_) +
+           static_cast<std::size_t>(y - 1);
+  }
+
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::vector<T> cells_;
+};
+
+// Band numbers: 0 for a point of the set, otherwise a positive band that falls as the escape
+// iteration grows.
+using BandGrid = Grid<std::int32_t>;
+
+// The smooth colouring's per-pixel colours, one grid per channel, values 0..255.
+struct ColourGrids {
+  Grid<double> blue;
+  Grid<double> green;
+  Grid<double> red;
+
+  bool covers(std::int32_t width, std::int32_t height) const {
+    return blue.covers(width, height) && green.covers(width, height) &&
+           red.covers(width, height);
+  }
+};
+
+}  // namespace mengenschau

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "mengenschau/engine/grid.h"
+
+namespace mengenschau {
+
+// Colour triples are held blue first, the byte order of a BMP pixel.
+struct BgrColour {
+  std::int32_t blue = 0;
+  std::int32_t green = 0;
+  std::int32_t red = 0;
+
+  friend bool operator==(const BgrColour&, const BgrColour&) = default;
+};
+
+// The state that renders leave behind and that the writer, the dialog and the mouse handlers
+// read. One instance lives for the whole run of the program.
+struct RenderState {
+  std::int32_t ImageWidth = 100;
+  std::int32_t ImageHeight = 100;
+  // Empty until the first render has finished.
+  std::optional<BandGrid> IterationGrid;
+  // Filled by smooth renders only; may be of another size than IterationGrid.
+  std::optional<ColourGrids> ChannelGrids;
+  std::int32_t PaletteNumber = 1;
+  std::int32_t PaletteOffset = 0;
+  BgrColour SetColour;
+  bool PaintSetWithPalette = false;
+};
+
+}  // namespace mengenschau

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mengenschau/engine/grid.h"
+#include "mengenschau/engine/render_state.h"
+
+namespace mengenschau {
+
+inline constexpr std::string_view kPictureFileName = "Fraktal1.bmp";
+// Appended to the description of a failed picture write in the message the user sees.
+inline constexpr std::string_view kPictureWriteFailureSuffix = " SchreibenDatei ";
+
+// What the colouring reads besides the grids, all taken at the moment of writing.
+struct PictureColouring {
+  // The current palette's channel tables, all of the same length N; entries 1..N-1 are used.
+  std::span<const std::uint8_t> blue;
+  std::span<const std::uint8_t> green;
+  std::span<const std::uint8_t> red;
+  std::int32_t PaletteOffset = 0;  // percent, 0..100
+  BgrColour SetColour;
+  bool PaintSetWithPalette = false;
+};
+
+// Bytes of one pixel row in the file: three per pixel, padded to a multiple of four.
+std::int32_t RowBytes(std::int32_t width);
+
+// Appends the 54 header bytes of a bottom-up 24-bit BMP of the given size.
+void WriteBitmapHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::int32_t height);
+
+// Append all pixel rows of `grid` (row 1 first, each row padded); return a German description
+// of the failure, or nothing. The picture has the grid's own size.
+std::optional<std::string> WritePlainPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
+                                            const PictureColouring& colouring);
+std::optional<std::string> WriteSmoothPixels(std::vector<std::uint8_t>& out,
+                                             const BandGrid& grid, const ColourGrids& channels,
+                                             const PictureColouring& colouring);
+
+// The whole file in memory: plain colouring when `smoothChannels` is null, smooth otherwise.
+struct EncodedPicture {
+  std::vector<std::uint8_t> bytes;
+  std::optional<std::string> failure;  // German description; bytes are empty then
+};
+EncodedPicture EncodePicture(const BandGrid& grid, const ColourGrids* smoothChannels,
+                             const PictureColouring& colouring);
+
+// Encodes the picture and writes it to `path` (replacing any old file whole). On failure the
+// old file is untouched and the result is the message for the user: the description of the
+// failure followed by " SchreibenDatei ".
+std::optional<std::string> WritePictureFile(const std::filesystem::path& path,
+                                            const BandGrid& grid,
+                                            const ColourGrids* smoothChannels,
+                                            const PictureColouring& colouring);
+
+}  // namespace mengenschau
