@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mengenschau/platform/number_locale.h"
+
+namespace mengenschau {
+
+// A decimal number in the locale's format: an optional "-", digits with at most one decimal
+// separator (at least one digit), and an optional exponent ("E-05"). Anything else, and a
+// value beyond the double range, gives nothing.
+std::optional<double> ParseDecimal(std::string_view text, const NumberLocale& locale);
+
+// A whole number of decimal digits with an optional "-", within the 32-bit range.
+std::optional<std::int32_t> ParseInteger(std::string_view text);
+
+// The general number form: the shortest text with at most 15 significant digits (7 for a
+// float), no trailing zeros, no separator for whole numbers, and "E" with a signed power of at
+// least two digits for magnitudes below 1E-04 or from 1E+15 (1E+07 for a float) on.
+std::string FormatGeneral(double value, const NumberLocale& locale);
+std::string FormatGeneral(float value, const NumberLocale& locale);
+
+// The coordinate format "0.0##################": the shortest fixed-point text that reads back
+// as the same double, with at least one and at most nineteen decimals and no grouping.
+std::string FormatCoordinate(double value, const NumberLocale& locale);
+
+// The value rounded to a whole number (ties to even), its digits grouped in threes with the
+// locale's group separator ("#,##0"). Nothing for infinities and NaN.
+std::optional<std::string> FormatGroupedWhole(double value, const NumberLocale& locale);
+
+}  // namespace mengenschau
