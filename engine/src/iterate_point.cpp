@@ -1,1 +1,140 @@
-// placeholder
+#include "mengenschau/engine/iterate_point.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace mengenschau {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr int kFailureFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
+
+// The modulus tested against the radius is held in single precision.
+float Modulus(double xx, double yy) {
+  return static_cast<float>(std::sqrt(xx + yy));
+}
+
+// Formulas 1, 2, 3 and 5 replace z before the escape test looks at the modulus of the value
+// the iteration started from.
+template <std::int32_t Formula>
+float IterateReplacingFirst(Complex z, Complex c, std::int32_t n) {
+  constexpr float kRadius = Formula == 5 ? 9.0f : 4.0f;
+  double x = z.x;
+  double y = z.y;
+  float previousModulus = 0.0f;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const double xx = x * x;
+    const double yy = y * y;
+    if constexpr (Formula == 1 || Formula == 5) {
+      y = (x + x) * y + c.y;
+      x = xx - yy + c.x;
+    } else if constexpr (Formula == 2) {
+      const double t = (x + x) * y;
+      const double yNext = (xx - yy) * y + t * x + c.y;
+      x = (xx - yy) * x - y * t + c.x;
+      y = yNext;
+    } else {
+      const double t = (x + x) * y;
+      const double d = xx - yy;
+      y = 2.0 * d * t + c.y;
+      x = d * d - t * t + c.x;
+    }
+    const float r = Modulus(xx, yy);
+    if (r > kRadius) {
+      if constexpr (Formula == 5) {
+        const float fraction = previousModulus / 10.0f;
+        return static_cast<float>(i) + fraction;
+      } else {
+        return static_cast<float>(i);
+      }
+    }
+    if constexpr (Formula == 5) {
+      previousModulus = r;
+    }
+  }
+  return static_cast<float>(n) + 1.0f;
+}
+
+// Formula 4 takes its power from the rounded modulus, so it computes z′ before the test and
+// replaces z only after it.
+float IteratePower(Complex z, Complex c, std::int32_t n, double p) {
+  double x = z.x;
+  double y = z.y;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const double xx = x * x;
+    const double yy = y * y;
+    const float r = Modulus(xx, yy);
+    const double theta = PolarAngle(x, y) * p;
+    const double q = std::pow(static_cast<double>(r), p);
+    const double xNext = q * std::cos(theta) + c.x;
+    const double yNext = q * std::sin(theta) + c.y;
+    if (r > 4.0f) {
+      return static_cast<float>(i);
+    }
+    x = xNext;
+    y = yNext;
+  }
+  return static_cast<float>(n) + 1.0f;
+}
+
+}  // namespace
+
+double PolarAngle(double x, double y) {
+  if (x < 0) {
+    return y < 0 ? std::atan(y / x) - kPi : std::atan(y / x) + kPi;
+  }
+  if (x == 0) {
+    if (y == 0) {
+      return 0.0;
+    }
+    return y < 0 ? -kPi / 2 : kPi / 2;
+  }
+  return y == 0 ? 0.0 : std::atan(y / x);
+}
+
+float IteratePoint(Complex z, Complex c, std::int32_t n, std::int32_t formula, double p) {
+  switch (formula) {
+    case 1:
+      return IterateReplacingFirst<1>(z, c, n);
+    case 2:
+      return IterateReplacingFirst<2>(z, c, n);
+    case 3:
+      return IterateReplacingFirst<3>(z, c, n);
+    case 4:
+      return IteratePower(z, c, n, p);
+    default:
+      return IterateReplacingFirst<5>(z, c, n);
+  }
+}
+
+void ClearFloatingPointFailure() {
+  std::feclearexcept(kFailureFlags);
+}
+
+std::optional<RenderFailureKind> TakeFloatingPointFailure() {
+  const int raised = std::fetestexcept(kFailureFlags);
+  if (raised == 0) {
+    return std::nullopt;
+  }
+  std::feclearexcept(kFailureFlags);
+  // An overflow or a division by zero leaves an infinity behind, which later turns into an
+  // invalid operation; the first cause is the one to report.
+  if (raised & FE_DIVBYZERO) {
+    return RenderFailureKind::DivisionByZero;
+  }
+  if (raised & FE_OVERFLOW) {
+    return RenderFailureKind::Overflow;
+  }
+  return RenderFailureKind::InvalidOperation;
+}
+
+CheckedEscape IteratePointChecked(Complex z, Complex c, std::int32_t n, std::int32_t formula,
+                                  double p) {
+  ClearFloatingPointFailure();
+  CheckedEscape result;
+  result.value = IteratePoint(z, c, n, formula, p);
+  result.failure = TakeFloatingPointFailure();
+  return result;
+}
+
+}  // namespace mengenschau

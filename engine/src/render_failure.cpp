@@ -1,1 +1,27 @@
-// placeholder
+#include "mengenschau/engine/render_failure.h"
+
+namespace mengenschau {
+
+std::string DescribeRenderFailure(const RenderFailure& failure) {
+  switch (failure.kind) {
+    case RenderFailureKind::NotANumber:
+      if (failure.text.empty()) {
+        return "Im Feld „" + failure.field + "“ steht keine Zahl.";
+      }
+      return "Im Feld „" + failure.field + "“ steht keine Zahl: „" + failure.text + "“.";
+    case RenderFailureKind::Overflow:
+      return "Gleitkommaüberlauf: Die Berechnung verlässt den darstellbaren Zahlenbereich. "
+             "Bitte einen Ausschnitt näher am Ursprung oder eine kleinere Potenz wählen.";
+    case RenderFailureKind::InvalidOperation:
+      return "Ungültige Gleitkommaoperation bei der Berechnung.";
+    case RenderFailureKind::DivisionByZero:
+      return "Division durch null bei der Berechnung (etwa 0 hoch eine negative Potenz).";
+    case RenderFailureKind::ZeroWidth:
+      return "Der Ausschnitt hat die Breite null: real min und real max sind gleich.";
+    case RenderFailureKind::Cancelled:
+      return "Die Berechnung wurde abgebrochen.";
+  }
+  return "Die Berechnung ist fehlgeschlagen.";
+}
+
+}  // namespace mengenschau

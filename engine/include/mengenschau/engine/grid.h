@@ -64,8 +64,7 @@ struct ColourGrids {
   Grid<double> red;
 
   bool covers(std::int32_t width, std::int32_t height) const {
-    return blue.covers(width, height) && green.covers(width, height) &&
-           red.covers(width, height);
+    return blue.covers(width, height) && green.covers(width, height) && red.covers(width, height);
   }
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+
+#include "mengenschau/engine/grid.h"
+#include "mengenschau/engine/render_failure.h"
+#include "mengenschau/engine/render_parameters.h"
+
+namespace mengenschau {
+
+// How a running render is watched and stopped. Both are looked at between columns.
+struct RenderControl {
+  std::stop_token stop;
+  // Called with the number of pixels finished so far.
+  std::function<void(std::int64_t)> progress;
+};
+
+// The steps between neighbouring pixels: the divisor is the pixel count itself, so column 1
+// lies one step right of real min and the last column on real max.
+struct PixelSteps {
+  double real = 0.0;
+  double imag = 0.0;
+};
+PixelSteps StepsOf(const RenderParameters& parameters);
+
+// The plane coordinate of column or row `index` (from 1).
+inline double PlaneCoordinate(std::int32_t index, double step, double minimum) {
+  return static_cast<double>(index) * step + minimum;
+}
+
+// The band number of an escape value: n + 1 − v rounded to the nearest integer, so 0 for a
+// point that never escaped.
+std::int32_t BandOf(std::int32_t n, float escapeValue);
+
+struct PlainRender {
+  BandGrid grid;  // ImageWidth × ImageHeight; complete only when there is no failure
+  std::optional<RenderFailure> failure;
+};
+
+// The plain loop for formulas 1 to 4: columns outer, rows inner, one band number per pixel.
+PlainRender RenderPlain(const RenderParameters& parameters, const RenderControl& control = {});
+
+}  // namespace mengenschau
