@@ -1,1 +1,222 @@
-// placeholder
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "mengenschau/engine/render_pass.h"
+#include "mengenschau/palettes/palette_catalogue.h"
+#include "mengenschau/picture_file/picture_file.h"
+
+namespace mengenschau {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// The picture the libraries make of these settings, to hold the tool's file against.
+std::vector<std::uint8_t> ExpectedPicture(const RenderParameters& parameters,
+                                          std::int32_t paletteNumber, std::int32_t offset,
+                                          BgrColour setColour, bool paintSetWithPalette) {
+  const PlainRender render = RenderPlain(parameters);
+  EXPECT_EQ(render.failure, std::nullopt);
+  const PaletteTables noRandom;
+  const PaletteTables& palette = LookUpPalette(paletteNumber, noRandom);
+  const PictureColouring colouring{palette.blue, palette.green, palette.red,
+                                   offset,       setColour,     paintSetWithPalette};
+  EncodedPicture encoded = EncodePicture(render.grid, nullptr, colouring);
+  EXPECT_EQ(encoded.failure, std::nullopt);
+  return encoded.bytes;
+}
+
+// Each test runs the tool in a directory of its own, since tests run in parallel.
+class RenderToolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    directory_ = fs::temp_directory_path() /
+                 ("mengenschau-render-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  ToolRun Run(const std::vector<std::string>& arguments) const {
+    std::string command = "cd '" + directory_.string() + "' && '" MENGENSCHAU_RENDER_TOOL "'";
+    for (const std::string& argument : arguments) {
+      command += " '" + argument + "'";
+    }
+    command += " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadText(directory_ / "out.txt");
+    run.err = ReadText(directory_ / "err.txt");
+    return run;
+  }
+
+  fs::path picture() const { return directory_ / "Fraktal1.bmp"; }
+  const fs::path& directory() const { return directory_; }
+
+ private:
+  fs::path directory_;
+};
+
+TEST_F(RenderToolTest, DefaultsRenderTheStartViewIntoFraktal1) {
+  const ToolRun run = Run({});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadBytes(picture()), ExpectedPicture(RenderParameters{}, 1, 0, {}, false));
+
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(picture().string())));
+  EXPECT_EQ(image.width(), 100);
+  EXPECT_EQ(image.height(), 100);
+  // Grid cell (1, 1) is the bottom-left pixel and row 1 the bottom row. The picture is not
+  // symmetric top to bottom (row 1 samples -1.47i, the top row 1.5i), so a flipped file fails.
+  const PlainRender render = RenderPlain(RenderParameters{});
+  const PaletteTables noRandom;
+  const PaletteTables& flammen = LookUpPalette(1, noRandom);
+  const auto colourOf = [&](std::int32_t band) {
+    if (band == 0) {
+      return qRgb(0, 0, 0);
+    }
+    const std::size_t i = band % 103 + 1;
+    return qRgb(flammen.red[i], flammen.green[i], flammen.blue[i]);
+  };
+  int columnsThatDiffer = 0;
+  for (std::int32_t x = 1; x <= 100; ++x) {
+    for (std::int32_t y = 1; y <= 100; ++y) {
+      ASSERT_EQ(image.pixel(x - 1, 100 - y), colourOf(render.grid.at(x, y))) << x << ", " << y;
+    }
+    columnsThatDiffer += render.grid.at(x, 1) != render.grid.at(x, 100);
+  }
+  EXPECT_GT(columnsThatDiffer, 0);
+  EXPECT_EQ(image.pixel(0, 99), colourOf(render.grid.at(1, 1)));
+}
+
+TEST_F(RenderToolTest, OptionsReachTheRender) {
+  RenderParameters julia;
+  julia.JuliaMode = true;
+  julia.FormulaNumber = 2;
+  julia.ImageWidth = 60;
+  julia.ImageHeight = 40;
+  julia.IterationLimit = 300;
+  julia.Region = {-1.25, 1.5, -1, 0.75};
+  julia.c = {-0.4, 0.6};
+  const ToolRun run = Run({"--set=julia", "--formula=2", "--size=60x40", "--iterations=300",
+                           "--region=-1.25,1.5,-1,0.75", "--c=-0.4,0.6", "--palette=7",
+                           "--offset=30", "--set-colour=FF8000", "--output=julia.bmp"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadBytes(directory() / "julia.bmp"),
+            ExpectedPicture(julia, 7, 30, BgrColour{0, 128, 255}, false));
+  EXPECT_FALSE(fs::exists(picture()));
+
+  RenderParameters power;
+  power.FormulaNumber = 4;
+  power.Exponent = 3.5;
+  const ToolRun second =
+      Run({"--formula", "4", "--exponent", "3.5", "--palette", "11", "--paint-set-with-palette"});
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(ReadBytes(picture()), ExpectedPicture(power, 11, 0, {}, true));
+}
+
+struct BadArgumentCase {
+  std::string argument;
+  std::string option;  // what the message must name
+};
+
+void PrintTo(const BadArgumentCase& c, std::ostream* os) {
+  *os << c.argument;
+}
+
+class BadArgumentTest : public RenderToolTest,
+                        public testing::WithParamInterface<BadArgumentCase> {};
+
+TEST_P(BadArgumentTest, ExitsWithTwoAndLeavesThePictureAlone) {
+  const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+  {
+    std::ofstream out(picture(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(old.data()), old.size());
+  }
+  const ToolRun run = Run({GetParam().argument});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find(GetParam().option), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes(picture()), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory()), fs::directory_iterator()), 3)
+      << "only the old picture and the two outputs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadArgumentTest,
+    testing::Values(
+        BadArgumentCase{"--set=torus", "--set"}, BadArgumentCase{"--formula=0", "--formula"},
+        BadArgumentCase{"--formula=6", "--formula"}, BadArgumentCase{"--formula=5", "--formula"},
+        BadArgumentCase{"--exponent=2,5", "--exponent"}, BadArgumentCase{"--size=0x100", "--size"},
+        BadArgumentCase{"--size=100x10001", "--size"}, BadArgumentCase{"--size=100", "--size"},
+        BadArgumentCase{"--size=axb", "--size"}, BadArgumentCase{"--iterations=0", "--iterations"},
+        BadArgumentCase{"--iterations=1000001", "--iterations"},
+        BadArgumentCase{"--region=-2,1,-1.5", "--region"},
+        BadArgumentCase{"--region=-2,1,-1.5,x", "--region"}, BadArgumentCase{"--c=0.5", "--c"},
+        BadArgumentCase{"--c=1e999,0", "--c"}, BadArgumentCase{"--palette=12", "--palette"},
+        BadArgumentCase{"--palette=2", "--palette"}, BadArgumentCase{"--seed=-1", "--seed"},
+        BadArgumentCase{"--offset=101", "--offset"}, BadArgumentCase{"--offset=-1", "--offset"},
+        BadArgumentCase{"--set-colour=GG0000", "--set-colour"},
+        BadArgumentCase{"--set-colour=12345", "--set-colour"},
+        BadArgumentCase{"--threads=-2", "--threads"},
+        BadArgumentCase{"--no-such-option", "--no-such-option"}));
+
+TEST_F(RenderToolTest, HelpListsTheOptions) {
+  const ToolRun run = Run({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* option : {"--set", "--formula", "--size", "--region", "--output"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_FALSE(fs::exists(picture()));
+}
+
+TEST_F(RenderToolTest, AFailedRenderExitsWithOneAndWritesNothing) {
+  const ToolRun run = Run({"--formula=4", "--exponent=-1"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Division durch null"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(picture()));
+
+  const ToolRun farOut = Run({"--region=1e155,2e155,0,1"});
+  EXPECT_EQ(farOut.exitCode, 1);
+  EXPECT_NE(farOut.err.find("Gleitkommaüberlauf"), std::string::npos) << farOut.err;
+}
+
+TEST_F(RenderToolTest, AnUnwritableTargetExitsWithOne) {
+  // A directory in the picture's place cannot be replaced by a file, not even by root.
+  fs::create_directory(picture());
+  const ToolRun run = Run({});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("SchreibenDatei"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_directory(picture()));
+}
+
+}  // namespace
+}  // namespace mengenschau

@@ -1,1 +1,58 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "mengenschau/engine/render_pass.h"
+#include "mengenschau/palettes/palette_catalogue.h"
+#include "mengenschau/picture_file/picture_file.h"
+#include "mengenschau/platform/file_writing.h"
+#include "mengenschau/tools/render_options.h"
+
+using namespace mengenschau;
+
+namespace {
+
+constexpr int kWritten = 0;
+constexpr int kFailed = 1;
+constexpr int kBadArgument = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const OptionsParse parse = ParseRenderToolOptions(argc, argv);
+  if (parse.outcome == OptionsOutcome::ShowHelp) {
+    std::cout << parse.message;
+    return kWritten;
+  }
+  if (parse.outcome == OptionsOutcome::BadOption) {
+    std::cerr << parse.message << '\n';
+    return kBadArgument;
+  }
+  const RenderToolOptions& options = parse.options;
+
+  const auto output = options.output ? options.output : FileInCurrentDirectory(kPictureFileName);
+  if (!output) {
+    std::cerr << "Der aktuelle Ordner ist nicht mehr zugänglich; bitte --output angeben.\n";
+    return kFailed;
+  }
+
+  const PlainRender render = RenderPlain(options.parameters);
+  if (render.failure) {
+    std::cerr << "Die Berechnung ist fehlgeschlagen: " << DescribeRenderFailure(*render.failure)
+              << '\n';
+    return kFailed;
+  }
+
+  const PaletteTables noRandomPalette;
+  const PaletteTables& palette = LookUpPalette(options.PaletteNumber, noRandomPalette);
+  PictureColouring colouring;
+  colouring.blue = palette.blue;
+  colouring.green = palette.green;
+  colouring.red = palette.red;
+  colouring.PaletteOffset = options.PaletteOffset;
+  colouring.SetColour = options.SetColour;
+  colouring.PaintSetWithPalette = options.PaintSetWithPalette;
+  if (const auto failure = WritePictureFile(*output, render.grid, nullptr, colouring)) {
+    std::cerr << *failure << '\n';
+    return kFailed;
+  }
+  return kWritten;
+}
