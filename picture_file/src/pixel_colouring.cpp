@@ -1,1 +1,227 @@
-// placeholder
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bitmap_layout.h"
+#include "mengenschau/picture_file/picture_file.h"
+
+namespace mengenschau {
+namespace {
+
+using Bgr = std::array<std::uint8_t, 3>;
+
+std::string ColourValueOutOfRange(double value) {
+  if (std::isnan(value)) {
+    return "Ein Farbwert ist keine Zahl";
+  }
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return "Farbwert " + std::string(text, end) + " liegt außerhalb von 0 bis 255";
+}
+
+// The palette and set colours of one picture, checked once, in the form the pixel loops want.
+class PixelColours {
+ public:
+  PixelColours(const PictureColouring& colouring, std::int32_t width, std::int32_t height);
+
+  // When set, the colouring cannot be used and nothing else here is valid.
+  const std::optional<std::string>& failure() const { return failure_; }
+
+  // The colours of the points of the set, indexed by x + y.
+  const Bgr* SetColoursByDiagonal() const { return setColours_.data(); }
+
+  // Plain colouring of an escaped point.
+  void PutBand(std::uint8_t* pixel, std::int32_t band) const {
+    // (band + s) mod U without 64-bit division: band mod U + s mod U is below 2U.
+    std::uint32_t index = static_cast<std::uint32_t>(band) % length_ + shift_;
+    if (index >= length_) {
+      index -= length_;
+    }
+    ++index;  // entry 0 is never used
+    pixel[0] = blue_[index];
+    pixel[1] = green_[index];
+    pixel[2] = red_[index];
+  }
+
+ private:
+  static std::optional<std::string> Check(const PictureColouring& colouring);
+
+  std::span<const std::uint8_t> blue_;
+  std::span<const std::uint8_t> green_;
+  std::span<const std::uint8_t> red_;
+  std::uint32_t length_ = 0;  // U, the highest index of the tables
+  std::uint32_t shift_ = 0;   // s mod U
+  // Indexed by x + y. With the palette pattern a point's colour depends on x + y only, so a
+  // table of the diagonals saves the rounding per pixel; without it all entries are the same.
+  std::vector<Bgr> setColours_;
+  std::optional<std::string> failure_;
+};
+
+PixelColours::PixelColours(const PictureColouring& colouring, std::int32_t width,
+                           std::int32_t height) {
+  failure_ = Check(colouring);
+  if (failure_) {
+    return;
+  }
+  blue_ = colouring.blue;
+  green_ = colouring.green;
+  red_ = colouring.red;
+  length_ = static_cast<std::uint32_t>(blue_.size() - 1);
+  const std::int64_t palette = length_;
+  // The product is exact; only the division is done in double.
+  const auto shift = static_cast<std::int64_t>(
+      std::floor(static_cast<double>(colouring.PaletteOffset * palette) / 100.0));
+  shift_ = static_cast<std::uint32_t>(shift % palette);
+
+  const std::size_t diagonals = static_cast<std::size_t>(width) + height + 1;
+  if (!colouring.PaintSetWithPalette) {
+    const BgrColour& c = colouring.SetColour;
+    setColours_.assign(diagonals,
+                       Bgr{static_cast<std::uint8_t>(c.blue), static_cast<std::uint8_t>(c.green),
+                           static_cast<std::uint8_t>(c.red)});
+    return;
+  }
+  setColours_.resize(diagonals);
+  for (std::int64_t sum = 2; sum < static_cast<std::int64_t>(diagonals); ++sum) {
+    const double r =
+        std::nearbyint(static_cast<double>(shift) + static_cast<double>(sum * palette) / 50.0);
+    const auto index = static_cast<std::size_t>(static_cast<std::int64_t>(r) % palette + 1);
+    setColours_[sum] = Bgr{blue_[index], green_[index], red_[index]};
+  }
+}
+
+std::optional<std::string> PixelColours::Check(const PictureColouring& colouring) {
+  if (colouring.blue.empty() || colouring.green.empty() || colouring.red.empty()) {
+    return "Die Farbpalette ist leer";
+  }
+  if (colouring.green.size() != colouring.blue.size() ||
+      colouring.red.size() != colouring.blue.size()) {
+    return "Die Farbtabellen der Palette sind unterschiedlich lang";
+  }
+  if (colouring.blue.size() < 2) {
+    return "Die Farbpalette hat nur einen Eintrag";
+  }
+  // Palette indices are 32-bit counts like every other count of the program.
+  if (colouring.blue.size() - 1 > std::numeric_limits<std::int32_t>::max()) {
+    return "Die Farbpalette ist zu lang";
+  }
+  if (colouring.PaletteOffset < 0 || colouring.PaletteOffset > 100) {
+    return "Die Farbverschiebung " + std::to_string(colouring.PaletteOffset) +
+           " liegt außerhalb von 0 bis 100";
+  }
+  if (!colouring.PaintSetWithPalette) {
+    for (const std::int32_t value :
+         {colouring.SetColour.blue, colouring.SetColour.green, colouring.SetColour.red}) {
+      if (value < 0 || value > 255) {
+        return "Farbwert " + std::to_string(value) + " liegt außerhalb von 0 bis 255";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::string NegativeBand(std::int32_t band, std::int32_t x, std::int32_t y) {
+  return "Der Rasterwert " + std::to_string(band) + " bei (" + std::to_string(x) + ", " +
+         std::to_string(y) + ") ist negativ";
+}
+
+// The grids hold columns contiguously while the file wants rows, so the rows are built a few
+// at a time: each column is then read in short contiguous runs instead of one cell per row,
+// which keeps the cache and the TLB useful on large pictures.
+constexpr std::int32_t kRowsPerBlock = 64;
+
+// Appends the rows of `grid`, bottom row first. `putEscaped(pixel, x, y, band)` colours an
+// escaped point or returns why it cannot. On failure `out` is left as it was.
+template <class PutEscaped>
+std::optional<std::string> WriteRows(std::vector<std::uint8_t>& out, const BandGrid& grid,
+                                     const PixelColours& colours, PutEscaped putEscaped) {
+  const std::int32_t width = grid.width();
+  const std::int32_t height = grid.height();
+  if (auto failure = CheckBitmapSize(width, height)) {
+    return failure;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(RowBytes(width));
+  const std::size_t start = out.size();
+  out.reserve(start + PixelDataBytes(RowBytes(width), height));
+  // Reused for every block; the padding at the end of each row is never written and stays 0.
+  std::vector<std::uint8_t> block(kRowsPerBlock * rowBytes, 0);
+  const Bgr* setColours = colours.SetColoursByDiagonal();
+
+  for (std::int32_t firstRow = 1; firstRow <= height; firstRow += kRowsPerBlock) {
+    const std::int32_t rows = std::min(kRowsPerBlock, height - firstRow + 1);
+    for (std::int32_t x = 1; x <= width; ++x) {
+      const std::int32_t* bands = grid.column(x).data() + (firstRow - 1);
+      std::uint8_t* pixel = block.data() + 3 * static_cast<std::size_t>(x - 1);
+      for (std::int32_t row = 0; row < rows; ++row, pixel += rowBytes) {
+        const std::int32_t y = firstRow + row;
+        const std::int32_t band = bands[row];
+        if (band > 0) {
+          if (auto failure = putEscaped(pixel, x, y, band)) {
+            out.resize(start);
+            return failure;
+          }
+        } else if (band == 0) {
+          std::memcpy(pixel, setColours[x + y].data(), 3);
+        } else {
+          out.resize(start);
+          return NegativeBand(band, x, y);
+        }
+      }
+    }
+    out.insert(out.end(), block.begin(), block.begin() + rows * rowBytes);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> WritePlainPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
+                                            const PictureColouring& colouring) {
+  const PixelColours colours(colouring, grid.width(), grid.height());
+  if (colours.failure()) {
+    return colours.failure();
+  }
+  return WriteRows(out, grid, colours,
+                   [&colours](std::uint8_t* pixel, std::int32_t, std::int32_t,
+                              std::int32_t band) -> std::optional<std::string> {
+                     colours.PutBand(pixel, band);
+                     return std::nullopt;
+                   });
+}
+
+std::optional<std::string> WriteSmoothPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
+                                             const ColourGrids& channels,
+                                             const PictureColouring& colouring) {
+  // A plain render may have replaced the band grid since the colour grids were computed.
+  if (!channels.covers(grid.width(), grid.height())) {
+    return "Die Farbraster passen nicht zum Bild";
+  }
+  const PixelColours colours(colouring, grid.width(), grid.height());
+  if (colours.failure()) {
+    return colours.failure();
+  }
+  return WriteRows(out, grid, colours,
+                   [&channels](std::uint8_t* pixel, std::int32_t x, std::int32_t y,
+                               std::int32_t) -> std::optional<std::string> {
+                     const double values[3] = {channels.blue.at(x, y), channels.green.at(x, y),
+                                               channels.red.at(x, y)};
+                     for (int channel = 0; channel < 3; ++channel) {
+                       const double rounded = std::nearbyint(values[channel]);
+                       if (!(rounded >= 0.0 && rounded <= 255.0)) {  // also catches NaN
+                         return ColourValueOutOfRange(rounded);
+                       }
+                       pixel[channel] = static_cast<std::uint8_t>(rounded);
+                     }
+                     return std::nullopt;
+                   });
+}
+
+}  // namespace mengenschau

@@ -1,1 +1,152 @@
-// placeholder
+#include "mengenschau/platform/file_writing.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace mengenschau {
+namespace {
+
+// Linux transfers at most this much per write; larger requests just come back short.
+constexpr std::size_t kLargestWrite = 0x7ffff000;
+
+std::string FailureOf(const std::filesystem::path& path, int errorNumber) {
+  return "Die Datei „" + path.string() +
+         "“ kann nicht geschrieben werden: " + DescribeSystemError(errorNumber);
+}
+
+// A name no other writer uses at the moment: a hidden file beside the target, so that the
+// rename stays within one file system.
+std::filesystem::path TemporaryName(const std::filesystem::path& path) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  std::string name = "." + path.filename().string() + ".";
+  for (int i = 0; i < 6; ++i) {
+    name += kLetters[letter(random)];
+  }
+  return path.parent_path() / name;
+}
+
+// Creates the temporary file. Mode 0666 leaves the permissions to the umask, as for any file
+// the user creates (mkstemp would give 0600).
+int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = TemporaryName(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || (errno != EEXIST && errno != EINTR)) {
+      return fd;
+    }
+  }
+  return -1;  // errno is EEXIST or EINTR
+}
+
+// Returns 0 or the errno of the failed write.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), kLargestWrite));
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno;
+    }
+    if (written == 0) {
+      return EIO;  // cannot happen for a regular file, but must not loop for ever
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
+                                              std::span<const std::uint8_t> bytes) {
+  if (!path.has_filename()) {
+    return FailureOf(path, EISDIR);
+  }
+  std::filesystem::path temporary;
+  const int fd = CreateTemporary(path, temporary);
+  if (fd < 0) {
+    return FailureOf(path, errno);
+  }
+  int failure = WriteAll(fd, bytes);
+  // Close even after a failed write; its own failure (delayed write errors) counts too.
+  if (::close(fd) != 0 && failure == 0) {
+    failure = errno;
+  }
+  // No fsync: the picture is written again by every render, and the rename alone already
+  // guarantees that readers see the old file or the whole new one.
+  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    failure = errno;
+  }
+  if (failure != 0) {
+    ::unlink(temporary.c_str());
+    return FailureOf(path, failure);
+  }
+  return std::nullopt;
+}
+
+std::string DescribeSystemError(int errorNumber) {
+  switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+      return "Zugriff verweigert";
+    case ENOENT:
+      return "Datei oder Verzeichnis nicht gefunden";
+    case ENOSPC:
+      return "Kein Speicherplatz mehr auf dem Gerät";
+    case EDQUOT:
+      return "Speicherkontingent überschritten";
+    case EROFS:
+      return "Schreibgeschütztes Dateisystem";
+    case EISDIR:
+      return "Ist ein Verzeichnis";
+    case ENOTDIR:
+      return "Kein Verzeichnis";
+    case EIO:
+      return "Ein-/Ausgabefehler";
+    case ENAMETOOLONG:
+      return "Dateiname zu lang";
+    case EMFILE:
+    case ENFILE:
+      return "Zu viele offene Dateien";
+    case EBUSY:
+      return "Gerät oder Ressource belegt";
+    case ETXTBSY:
+      return "Datei wird gerade benutzt";
+    case EEXIST:
+      return "Die Datei existiert bereits";
+    case EFBIG:
+      return "Datei zu groß";
+    case ELOOP:
+      return "Zu viele Ebenen von symbolischen Verknüpfungen";
+    case EINTR:
+      return "Unterbrochener Systemaufruf";
+    case EINVAL:
+      return "Ungültiges Argument";
+    default:
+      // The standard library's text, in the thread-safe way.
+      return "Systemfehler " + std::to_string(errorNumber) + " (" +
+             std::system_category().message(errorNumber) + ")";
+  }
+}
+
+std::optional<std::filesystem::path> FileInCurrentDirectory(std::string_view fileName) {
+  std::error_code error;
+  std::filesystem::path directory = std::filesystem::current_path(error);
+  if (error) {
+    return std::nullopt;
+  }
+  return directory / fileName;
+}
+
+}  // namespace mengenschau

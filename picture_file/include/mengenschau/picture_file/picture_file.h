@@ -35,11 +35,15 @@ std::int32_t RowBytes(std::int32_t width);
 void WriteBitmapHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::int32_t height);
 
 // Append all pixel rows of `grid` (row 1 first, each row padded); return a German description
-// of the failure, or nothing. The picture has the grid's own size.
+// of the failure, or nothing. The picture has the grid's own size, whatever the caller takes the
+// picture size to be, so no grid is ever read beyond its edges. On failure (a palette that is
+// empty, of unequal tables or of one entry, an offset outside 0..100, a set colour or rounded
+// smooth value outside 0..255, a negative band, colour grids of another size) `out` is left as
+// it was.
 std::optional<std::string> WritePlainPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
                                             const PictureColouring& colouring);
-std::optional<std::string> WriteSmoothPixels(std::vector<std::uint8_t>& out,
-                                             const BandGrid& grid, const ColourGrids& channels,
+std::optional<std::string> WriteSmoothPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
+                                             const ColourGrids& channels,
                                              const PictureColouring& colouring);
 
 // The whole file in memory: plain colouring when `smoothChannels` is null, smooth otherwise.
@@ -53,8 +57,7 @@ EncodedPicture EncodePicture(const BandGrid& grid, const ColourGrids* smoothChan
 // Encodes the picture and writes it to `path` (replacing any old file whole). On failure the
 // old file is untouched and the result is the message for the user: the description of the
 // failure followed by " SchreibenDatei ".
-std::optional<std::string> WritePictureFile(const std::filesystem::path& path,
-                                            const BandGrid& grid,
+std::optional<std::string> WritePictureFile(const std::filesystem::path& path, const BandGrid& grid,
                                             const ColourGrids* smoothChannels,
                                             const PictureColouring& colouring);
 

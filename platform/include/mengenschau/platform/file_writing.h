@@ -12,7 +12,9 @@ namespace mengenschau {
 // Writes `bytes` to a temporary file in the directory of `path` and renames it over `path`, so
 // that readers see either the old file or the complete new one, never a broken one. On failure
 // nothing at `path` changes, the temporary file is removed, and the result is a German
-// description of what went wrong (naming the file); on success the result is empty.
+// description of what went wrong (naming the file); on success the result is empty. The new
+// file gets the permissions of any newly created file (0666 less the umask), and a symbolic
+// link at `path` is replaced rather than followed. Safe to call from several threads at once.
 std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
                                               std::span<const std::uint8_t> bytes);
 
