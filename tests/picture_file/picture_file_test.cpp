@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "mengenschau/picture_file/picture_file.h"
 #include "picture_test_support.h"
 
@@ -228,26 +229,6 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                [](const fs::path& d) { fs::remove(d / "Fraktal1.bmp"); }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Lowers the process's file size limit, so that writes fail part-way even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-    savedHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, savedHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t savedHandler_ = SIG_DFL;
-};
 
 TEST_F(PictureFileTest, AWriteThatFailsPartWayLeavesTheOldFileAlone) {
   const std::vector<std::uint8_t> old = PutOldPicture();
