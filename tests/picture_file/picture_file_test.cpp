@@ -17,6 +17,7 @@
 #include "file_size_limit.h"
 #include "mengenschau/picture_file/picture_file.h"
 #include "picture_test_support.h"
+#include "scratch_directory.h"
 
 namespace mengenschau {
 namespace {
@@ -108,26 +109,8 @@ TEST(EncodePicture, GivesNoBytesOnFailure) {
 // Each test gets a fresh directory of its own; tests run in parallel.
 class PictureFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "picture_file_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    directory_ = name;
-    path_ = directory_ / std::string(kPictureFileName);
-  }
-  void TearDown() override {
-    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(directory_);
-  }
+  void SetUp() override { path_ = directory_ / std::string(kPictureFileName); }
 
-  static std::vector<std::uint8_t> Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
   std::set<std::string> Entries() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory_)) {
@@ -138,11 +121,12 @@ class PictureFileTest : public ::testing::Test {
   // The old picture that a failed write must leave alone.
   std::vector<std::uint8_t> PutOldPicture() const {
     const std::vector<std::uint8_t> old(40'000, 0xAB);
-    Put(path_, old);
+    WriteBytes(path_, old);
     return old;
   }
 
-  fs::path directory_;
+  ScratchDirectory scratch_{"picture_file_test"};
+  const fs::path& directory_ = scratch_.path();
   fs::path path_;
 };
 
@@ -152,7 +136,7 @@ TEST_F(PictureFileTest, WritesTheEncodedPictureAndReplacesALongerOldFile) {
   const PictureColouring colouring = Palette104().Colouring(30);
   EXPECT_EQ(WritePictureFile(path_, grid, nullptr, colouring), std::nullopt);
 
-  const std::vector<std::uint8_t> written = Contents(path_);
+  const std::vector<std::uint8_t> written = ReadBytes(path_);
   EXPECT_EQ(written.size(), 30'054u);
   EXPECT_EQ(written, EncodePicture(grid, nullptr, colouring).bytes);
   EXPECT_EQ(Entries(), std::set<std::string>{std::string(kPictureFileName)});
@@ -162,7 +146,7 @@ TEST_F(PictureFileTest, WritesSmoothPictures) {
   const BandGrid grid = MixedGrid(50, 50);
   const ColourGrids channels = Channels(50, 50);
   EXPECT_EQ(WritePictureFile(path_, grid, &channels, Palette104().Colouring()), std::nullopt);
-  const std::vector<std::uint8_t> written = Contents(path_);
+  const std::vector<std::uint8_t> written = ReadBytes(path_);
   EXPECT_EQ(written.size(), 7'654u);
   EXPECT_EQ(written, EncodePicture(grid, &channels, Palette104().Colouring()).bytes);
 }
@@ -173,7 +157,7 @@ TEST_F(PictureFileTest, AColouringFailureLeavesTheOldFileAlone) {
   colouring.blue = colouring.green = colouring.red = {};
   EXPECT_EQ(WritePictureFile(path_, MixedGrid(10, 10), nullptr, colouring),
             "Die Farbpalette ist leer SchreibenDatei ");
-  EXPECT_EQ(Contents(path_), old);
+  EXPECT_EQ(ReadBytes(path_), old);
   EXPECT_EQ(Entries(), std::set<std::string>{std::string(kPictureFileName)});
 }
 
@@ -205,7 +189,7 @@ TEST_P(PictureFileObstacleTest, ReportsTheFileAndLeavesNothingBehind) {
 
   GetParam().repair(directory_);
   EXPECT_EQ(WritePictureFile(target, grid, nullptr, colouring), std::nullopt);
-  EXPECT_EQ(Contents(target), EncodePicture(grid, nullptr, colouring).bytes);
+  EXPECT_EQ(ReadBytes(target), EncodePicture(grid, nullptr, colouring).bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,11 +224,11 @@ TEST_F(PictureFileTest, AWriteThatFailsPartWayLeavesTheOldFileAlone) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(failure->ends_with(" SchreibenDatei ")) << *failure;
   }
-  EXPECT_EQ(Contents(path_), old);
+  EXPECT_EQ(ReadBytes(path_), old);
   EXPECT_EQ(Entries(), std::set<std::string>{std::string(kPictureFileName)});
 
   EXPECT_EQ(WritePictureFile(path_, grid, nullptr, colouring), std::nullopt);
-  EXPECT_EQ(Contents(path_), EncodePicture(grid, nullptr, colouring).bytes);
+  EXPECT_EQ(ReadBytes(path_), EncodePicture(grid, nullptr, colouring).bytes);
 }
 
 TEST_F(PictureFileTest, AnUnwritableDirectoryLeavesTheOldFileAlone) {
@@ -258,11 +242,11 @@ TEST_F(PictureFileTest, AnUnwritableDirectoryLeavesTheOldFileAlone) {
   const std::optional<std::string> failure = WritePictureFile(path_, grid, nullptr, colouring);
   ASSERT_TRUE(failure.has_value());
   EXPECT_TRUE(failure->ends_with(": Zugriff verweigert SchreibenDatei ")) << *failure;
-  EXPECT_EQ(Contents(path_), old);
+  EXPECT_EQ(ReadBytes(path_), old);
 
   fs::permissions(directory_, fs::perms(0755));
   EXPECT_EQ(WritePictureFile(path_, grid, nullptr, colouring), std::nullopt);
-  EXPECT_EQ(Contents(path_), EncodePicture(grid, nullptr, colouring).bytes);
+  EXPECT_EQ(ReadBytes(path_), EncodePicture(grid, nullptr, colouring).bytes);
 }
 
 }  // namespace

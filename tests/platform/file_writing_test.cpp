@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "file_size_limit.h"
+#include "scratch_directory.h"
 
 namespace mengenschau {
 namespace {
@@ -42,26 +43,8 @@ std::string Failure(const fs::path& path, const std::string& description) {
 // Each test gets a fresh directory of its own; tests run in parallel.
 class FileWritingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "file_writing_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    directory_ = name;
-    path_ = directory_ / "Fraktal1.bmp";
-  }
-  void TearDown() override {
-    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(directory_);
-  }
+  void SetUp() override { path_ = directory_ / "Fraktal1.bmp"; }
 
-  static std::vector<std::uint8_t> Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
   // Every path below the directory, so that a stray temporary file anywhere shows.
   std::set<std::string> Tree() const {
     std::set<std::string> paths;
@@ -71,26 +54,27 @@ class FileWritingTest : public ::testing::Test {
     return paths;
   }
 
-  fs::path directory_;
+  ScratchDirectory scratch_{"file_writing_test"};
+  const fs::path& directory_ = scratch_.path();
   fs::path path_;
 };
 
 TEST_F(FileWritingTest, CreatesTheFileWithExactlyTheBytes) {
   const std::vector<std::uint8_t> bytes = Pattern(1000, 1);
   EXPECT_EQ(WriteFileReplacing(path_, bytes), std::nullopt);
-  EXPECT_EQ(Contents(path_), bytes);
+  EXPECT_EQ(ReadBytes(path_), bytes);
   EXPECT_EQ(Tree(), std::set<std::string>{"Fraktal1.bmp"});
 }
 
 TEST_F(FileWritingTest, ReplacesALongerFileWhole) {
-  Put(path_, Pattern(50'000, 2));
+  WriteBytes(path_, Pattern(50'000, 2));
   const std::vector<std::uint8_t> bytes = Pattern(30'054, 3);
   EXPECT_EQ(WriteFileReplacing(path_, bytes), std::nullopt);
-  EXPECT_EQ(Contents(path_), bytes);
+  EXPECT_EQ(ReadBytes(path_), bytes);
 }
 
 TEST_F(FileWritingTest, WritesNoBytesAsAnEmptyFile) {
-  Put(path_, Pattern(10, 4));
+  WriteBytes(path_, Pattern(10, 4));
   EXPECT_EQ(WriteFileReplacing(path_, {}), std::nullopt);
   EXPECT_TRUE(fs::exists(path_));
   EXPECT_EQ(fs::file_size(path_), 0u);
@@ -99,17 +83,17 @@ TEST_F(FileWritingTest, WritesNoBytesAsAnEmptyFile) {
 TEST_F(FileWritingTest, WritesLargeContentsWhole) {
   const std::vector<std::uint8_t> bytes = Pattern(9 * 1024 * 1024 + 7, 5);
   EXPECT_EQ(WriteFileReplacing(path_, bytes), std::nullopt);
-  EXPECT_EQ(Contents(path_), bytes);
+  EXPECT_EQ(ReadBytes(path_), bytes);
 }
 
 TEST_F(FileWritingTest, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
   const fs::path elsewhere = directory_ / "elsewhere.bmp";
-  Put(elsewhere, Pattern(100, 13));
+  WriteBytes(elsewhere, Pattern(100, 13));
   fs::create_symlink(elsewhere, path_);
   EXPECT_EQ(WriteFileReplacing(path_, Pattern(10, 14)), std::nullopt);
   EXPECT_FALSE(fs::is_symlink(path_));
-  EXPECT_EQ(Contents(path_), Pattern(10, 14));
-  EXPECT_EQ(Contents(elsewhere), Pattern(100, 13));
+  EXPECT_EQ(ReadBytes(path_), Pattern(10, 14));
+  EXPECT_EQ(ReadBytes(elsewhere), Pattern(100, 13));
 }
 
 TEST_F(FileWritingTest, RelativePathsGoToTheCurrentDirectory) {
@@ -118,7 +102,7 @@ TEST_F(FileWritingTest, RelativePathsGoToTheCurrentDirectory) {
   const auto failure = WriteFileReplacing("Fraktal1.bmp", Pattern(10, 6));
   fs::current_path(saved);
   EXPECT_EQ(failure, std::nullopt);
-  EXPECT_EQ(Contents(path_), Pattern(10, 6));
+  EXPECT_EQ(ReadBytes(path_), Pattern(10, 6));
 }
 
 TEST_F(FileWritingTest, PermissionsFollowTheUmask) {
@@ -156,7 +140,7 @@ TEST_F(FileWritingTest, ConcurrentWritersEachReplaceTheFileWhole) {
     }
   }
   EXPECT_EQ(failures, std::vector<int>(kWriters, 0));
-  const std::vector<std::uint8_t> last = Contents(path_);
+  const std::vector<std::uint8_t> last = ReadBytes(path_);
   EXPECT_NE(std::find(contents.begin(), contents.end(), last), contents.end());
   EXPECT_EQ(Tree(), std::set<std::string>{"Fraktal1.bmp"});
 }
@@ -206,28 +190,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileWritingTest, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary) {
   const std::vector<std::uint8_t> old = Pattern(3000, 9);
-  Put(path_, old);
+  WriteBytes(path_, old);
   const std::vector<std::uint8_t> bytes = Pattern(100'000, 10);
   {
     const FileSizeLimit limit(4096);
     EXPECT_EQ(WriteFileReplacing(path_, bytes), Failure(path_, "Datei zu groß"));
   }
-  EXPECT_EQ(Contents(path_), old);
+  EXPECT_EQ(ReadBytes(path_), old);
   EXPECT_EQ(Tree(), std::set<std::string>{"Fraktal1.bmp"});
 
   EXPECT_EQ(WriteFileReplacing(path_, bytes), std::nullopt);
-  EXPECT_EQ(Contents(path_), bytes);
+  EXPECT_EQ(ReadBytes(path_), bytes);
 }
 
 TEST_F(FileWritingTest, AnUnwritableDirectoryIsReportedAsAccessDenied) {
   const std::vector<std::uint8_t> old = Pattern(3000, 11);
-  Put(path_, old);
+  WriteBytes(path_, old);
   fs::permissions(directory_, fs::perms(0555));
   if (access(directory_.c_str(), W_OK) == 0) {
     GTEST_SKIP() << "permissions do not restrict this user (root)";
   }
   EXPECT_EQ(WriteFileReplacing(path_, Pattern(10, 12)), Failure(path_, "Zugriff verweigert"));
-  EXPECT_EQ(Contents(path_), old);
+  EXPECT_EQ(ReadBytes(path_), old);
 
   fs::permissions(directory_, fs::perms(0755));
   EXPECT_EQ(WriteFileReplacing(path_, Pattern(10, 12)), std::nullopt);

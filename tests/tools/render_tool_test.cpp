@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <QColor>
 #include <QImage>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,16 +13,12 @@
 #include "mengenschau/engine/render_pass.h"
 #include "mengenschau/palettes/palette_catalogue.h"
 #include "mengenschau/picture_file/picture_file.h"
+#include "scratch_directory.h"
 
 namespace mengenschau {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path);
@@ -55,16 +49,6 @@ std::vector<std::uint8_t> ExpectedPicture(const RenderParameters& parameters,
 // Each test runs the tool in a directory of its own, since tests run in parallel.
 class RenderToolTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    directory_ = fs::temp_directory_path() /
-                 ("mengenschau-render-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-
   ToolRun Run(const std::vector<std::string>& arguments) const {
     std::string command = "cd '" + directory_.string() + "' && '" MENGENSCHAU_RENDER_TOOL "'";
     for (const std::string& argument : arguments) {
@@ -83,7 +67,8 @@ class RenderToolTest : public testing::Test {
   const fs::path& directory() const { return directory_; }
 
  private:
-  fs::path directory_;
+  ScratchDirectory scratch_{"mengenschau-render"};
+  const fs::path& directory_ = scratch_.path();
 };
 
 TEST_F(RenderToolTest, DefaultsRenderTheStartViewIntoFraktal1) {
@@ -158,10 +143,7 @@ class BadArgumentTest : public RenderToolTest,
 
 TEST_P(BadArgumentTest, ExitsWithTwoAndLeavesThePictureAlone) {
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
-  {
-    std::ofstream out(picture(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(old.data()), old.size());
-  }
+  WriteBytes(picture(), old);
   const ToolRun run = Run({GetParam().argument});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find(GetParam().option), std::string::npos) << run.err;
