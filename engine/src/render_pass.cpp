@@ -49,6 +49,9 @@ PlainRender RenderPlain(const RenderParameters& parameters, const RenderControl&
       return result;
     }
     pixels += parameters.ImageHeight;
+    if (control.finishedPixels != nullptr) {
+      control.finishedPixels->fetch_add(parameters.ImageHeight, std::memory_order_relaxed);
+    }
     if (control.progress) {
       control.progress(pixels);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,9 @@ struct RenderControl {
   std::stop_token stop;
   // Called with the number of pixels finished so far.
   std::function<void(std::int64_t)> progress;
+  // When set, raised by each column's height as the column is finished, from whichever thread
+  // computed it, so a window can poll it without being called from the render.
+  std::atomic<std::int64_t>* finishedPixels = nullptr;
 };
 
 // The steps between neighbouring pixels: the divisor is the pixel count itself, so column 1
