@@ -53,6 +53,22 @@ std::string FormatGeneral(float value, const NumberLocale& locale) {
   return General(value, 7, locale);
 }
 
+std::string FormatGeneralPositional(double value, const NumberLocale& locale) {
+  if (value == 0 || !std::isfinite(value)) {
+    return General(value, 15, locale);
+  }
+  Buffer buffer;
+  char* const first = buffer.data();
+  char* const last = buffer.data() + buffer.size();
+  // Rounding to 15 digits first, then the shortest fixed text of that number: the digits that
+  // the general form would show, only laid out without an exponent.
+  const char* end = std::to_chars(first, last, value, std::chars_format::general, 15).ptr;
+  double rounded = 0;
+  std::from_chars(first, end, rounded);
+  end = std::to_chars(first, last, rounded, std::chars_format::fixed).ptr;
+  return Localised(std::string_view(first, end - first), locale);
+}
+
 std::string FormatCoordinate(double value, const NumberLocale& locale) {
   constexpr std::ptrdiff_t kMaxDecimals = 19;
   Buffer buffer;

@@ -120,5 +120,35 @@ TEST(GroupedWhole, HasNoTextForInfinity) {
   EXPECT_EQ(FormatGroupedWhole(std::nan(""), NumberLocale::German()), std::nullopt);
 }
 
+class GeneralPositionalTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(GeneralPositionalTest, WritesTheGeneralFormsNumberWithoutAnExponent) {
+  EXPECT_EQ(FormatGeneralPositional(GetParam().value, NumberLocale::German()), GetParam().german);
+  EXPECT_EQ(FormatGeneralPositional(GetParam().value, NumberLocale::English()), GetParam().english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doubles, GeneralPositionalTest,
+    testing::Values(FormatCase{-2, "-2", "-2"}, FormatCase{-0.75, "-0,75", "-0.75"},
+                    FormatCase{0, "0", "0"}, FormatCase{-0.0, "0", "0"},
+                    FormatCase{0.00001, "0,00001", "0.00001"},
+                    FormatCase{-1.2345e-25, "-0,00000000000000000000000012345",
+                               "-0.00000000000000000000000012345"},
+                    FormatCase{1e20, "100000000000000000000", "100000000000000000000"},
+                    FormatCase{-0.74364478601234567, "-0,743644786012346", "-0.743644786012346"}));
+
+TEST(GeneralPositional, ReadsBackAsTheGeneralFormsNumber) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> power(-300, 300);
+  const NumberLocale de = NumberLocale::German();
+  for (int i = 0; i < 5000; ++i) {
+    const double value = mantissa(random) * std::pow(10.0, power(random));
+    const std::string text = FormatGeneralPositional(value, de);
+    ASSERT_EQ(text.find_first_not_of("-0123456789,"), std::string::npos) << text;
+    EXPECT_EQ(ParseDecimal(text, de), ParseDecimal(FormatGeneral(value, de), de)) << value;
+  }
+}
+
 }  // namespace
 }  // namespace mengenschau

@@ -23,6 +23,11 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 std::string FormatGeneral(double value, const NumberLocale& locale);
 std::string FormatGeneral(float value, const NumberLocale& locale);
 
+// The number of the general form (15 significant digits) written without an exponent: the
+// shortest positional text that reads back as that number ("-2", "0,00001", "1E+20" as
+// "100000000000000000000"). It survives a filter that keeps only digits, "-" and the separator.
+std::string FormatGeneralPositional(double value, const NumberLocale& locale);
+
 // The coordinate format "0.0##################": the shortest fixed-point text that reads back
 // as the same double, with at least one and at most nineteen decimals and no grouping.
 std::string FormatCoordinate(double value, const NumberLocale& locale);
