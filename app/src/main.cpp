@@ -1,13 +1,15 @@
 #include <QApplication>
-#include <QLabel>
+#include <QLocale>
 
-// Until the main window exists, the program shows only its name.
+#include "mengenschau/engine/render_state.h"
+#include "mengenschau/main_window/form1.h"
+#include "mengenschau/main_window/qt_texts.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel window(QStringLiteral("Mengenschau"));
-  window.setWindowTitle(QStringLiteral("Mengenschau"));
-  window.setAlignment(Qt::AlignCenter);
-  window.resize(400, 200);
+  // One render state for the whole run, shared by the windows.
+  mengenschau::RenderState state;
+  mengenschau::Form1 window(state, mengenschau::NumberLocaleOf(QLocale::system()));
   window.show();
   return app.exec();
 }

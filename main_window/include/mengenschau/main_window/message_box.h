@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace mengenschau {
+
+// The program's message: modal, only an OK button, titled with the program's name.
+void ShowMessage(QWidget* parent, const QString& text);
+
+}  // namespace mengenschau

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+namespace mengenschau {
+
+inline const QString kProgramName = QStringLiteral("Mengenschau");
+
+// The name, then a run of spaces and the maker's web address when the build names one.
+QString WindowCaption();
+
+// The program's own emblem: the Mandelbrot set rendered by the engine at the given size.
+QImage RenderEmblem(int width, int height);
+
+// The windows' icon, from the emblem.
+QIcon ProgramIcon();
+
+}  // namespace mengenschau

@@ -1,0 +1,167 @@
+// The render of the main window: reading the inputs, the render off the UI thread, and its end.
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include "mengenschau/engine/render_parameters_reading.h"
+#include "mengenschau/main_window/form1.h"
+#include "mengenschau/main_window/large_picture.h"
+#include "mengenschau/main_window/message_box.h"
+#include "mengenschau/main_window/picture_box.h"
+#include "mengenschau/main_window/qt_texts.h"
+#include "mengenschau/palettes/palette_catalogue.h"
+#include "mengenschau/picture_file/picture_file.h"
+#include "mengenschau/platform/file_writing.h"
+#include "mengenschau/platform/number_text.h"
+
+namespace mengenschau {
+namespace {
+
+// The random palette comes with the settings dialog; until then no palette 2 can be chosen.
+const PaletteTables kNoRandomPalette;
+
+QString PictureFailure(const QString& description) {
+  return description + Qs(kPictureWriteFailureSuffix);
+}
+
+}  // namespace
+
+void Form1::julia(std::function<void()> then) {
+  ParameterTexts texts;
+  texts.ImageHeight = Utf8(cboHöhe->currentText());
+  texts.ImageWidth = Utf8(cboBreite->currentText());
+  texts.IterationLimit = Utf8(cbo_n->currentText());
+  texts.realMin = Utf8(txt_rvon->text());
+  texts.realMax = Utf8(txt_rbis->text());
+  texts.imagMin = Utf8(txt_ivon->text());
+  texts.imagMax = Utf8(txt_ibis->text());
+  texts.cReal = Utf8(txt_cr->text());
+  texts.cImag = Utf8(txt_ci->text());
+  texts.juliaSelected = optJulia->isChecked();
+  texts.formulaSelected = {optFormel1->isChecked(), OptFormel2->isChecked(),
+                           optFormel3->isChecked(), OptFormel4->isChecked()};
+  texts.Exponent = Utf8(txtPotenz->text());
+  texts.smoothSelected = OptSmooth->isChecked();
+  const ParameterReading reading = ReadRenderParameters(texts, locale_);
+  if (reading.failure) {
+    ShowFailure(*reading.failure);
+    return;
+  }
+  const RenderParameters& parameters = reading.parameters;
+  if (parameters.SmoothColouring) {
+    ShowMessage(this, QStringLiteral("Die Formel „Spezial“ mit ihrer weichen Färbung kommt mit "
+                                     "einer der nächsten Versionen."));
+    return;
+  }
+  if (!runner_.Running()) {
+    sizeBeforeRender_ = {state_.ImageWidth, state_.ImageHeight};
+  }
+  state_.ImageHeight = parameters.ImageHeight;
+  state_.ImageWidth = parameters.ImageWidth;
+  ProgressBar->setMaximum(parameters.ImageWidth * parameters.ImageHeight);
+  ProgressBar->setValue(0);
+  const Stopwatch clock;
+  runner_.Start(parameters, [this, clock, then = std::move(then)](PlainRender result) {
+    FinishRender(std::move(result), clock, then);
+  });
+  progressTimer_.start();
+}
+
+void Form1::CancelRender() {
+  if (runner_.Running()) {
+    runner_.Cancel();
+    AbandonRender({});
+  }
+}
+
+void Form1::AbandonRender(const QString& message) {
+  progressTimer_.stop();
+  ProgressBar->setValue(0);
+  if (sizeBeforeRender_) {
+    // The picture shown is still the old one, and the mouse maps pixels by its size.
+    std::tie(state_.ImageWidth, state_.ImageHeight) = *sizeBeforeRender_;
+    sizeBeforeRender_.reset();
+  }
+  if (!message.isEmpty()) {
+    ShowMessage(this, message);
+  }
+}
+
+void Form1::FinishRender(PlainRender result, const Stopwatch& clock,
+                         const std::function<void()>& then) {
+  if (result.failure) {
+    AbandonRender(result.failure->kind == RenderFailureKind::Cancelled
+                      ? QString()
+                      : Qs(DescribeRenderFailure(*result.failure)));
+    return;
+  }
+  progressTimer_.stop();
+  ProgressBar->setValue(ProgressBar->maximum());
+  sizeBeforeRender_.reset();
+  state_.IterationGrid = std::move(result.grid);
+  WritePictureFile(*state_.IterationGrid);
+  const MandelZoomResult zoom = MandelZoom();
+  if (zoom.failure) {
+    ShowFailure(*zoom.failure);
+    return;
+  }
+  lblZoom->setText(Qs(zoom.text));
+  state_.ImageWidth = cboBreite->currentText().toInt();
+  state_.ImageHeight = cboHöhe->currentText().toInt();
+  lblZeit->setText(Qs(FormatGeneral(clock.ElapsedSeconds(), locale_)) + QStringLiteral(" sec."));
+  if (then) {
+    then();
+  }
+}
+
+MandelZoomResult Form1::MandelZoom() const {
+  return ::mengenschau::MandelZoom(Utf8(txt_rbis->text()), Utf8(txt_rvon->text()), locale_);
+}
+
+bool Form1::WritePictureFile(const BandGrid& grid) {
+  const auto path = FileInCurrentDirectory(kPictureFileName);
+  if (!path) {
+    ShowMessage(this, PictureFailure(
+                          QStringLiteral("Das aktuelle Verzeichnis ist nicht mehr erreichbar.")));
+    return false;
+  }
+  const PaletteTables& palette = LookUpPalette(state_.PaletteNumber, kNoRandomPalette);
+  const PictureColouring colouring{palette.blue,     palette.green,
+                                   palette.red,      state_.PaletteOffset,
+                                   state_.SetColour, state_.PaintSetWithPalette};
+  const ColourGrids* smooth = nullptr;
+  if (OptSmooth->isChecked()) {
+    if (!state_.ChannelGrids) {
+      ShowMessage(
+          this,
+          PictureFailure(QStringLiteral("Für die weiche Färbung fehlen die Farben des Bildes.")));
+      return false;
+    }
+    smooth = &*state_.ChannelGrids;
+  }
+  if (const auto failure = ::mengenschau::WritePictureFile(*path, grid, smooth, colouring)) {
+    ShowMessage(this, Qs(*failure));
+    return false;
+  }
+  if (state_.ImageWidth >= 800 || state_.ImageHeight >= 800) {
+    if (!largePicture_) {
+      largePicture_ = std::make_unique<LargePicture>();
+    }
+    largePicture_->ShowCurrentPicture();
+  }
+  const QString file = QString::fromStdString(path->string());
+  QImage picture;
+  if (!picture.load(file)) {
+    ShowMessage(this,
+                PictureFailure(QStringLiteral("Das Bild „%1“ lässt sich nicht laden.").arg(file)));
+    return false;
+  }
+  Bild->SetPicture(picture);
+  return true;
+}
+
+}  // namespace mengenschau

@@ -1,0 +1,55 @@
+#include "mengenschau/main_window/large_picture.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include "mengenschau/main_window/program_identity.h"
+#include "mengenschau/main_window/qt_texts.h"
+#include "mengenschau/picture_file/picture_file.h"
+#include "mengenschau/platform/file_writing.h"
+
+namespace mengenschau {
+
+LargePicture::LargePicture() {
+  setObjectName(QStringLiteral("LargePicture"));
+  setWindowTitle(WindowCaption());
+  setWindowIcon(ProgramIcon());
+  resize(791, 662);
+}
+
+void LargePicture::ShowCurrentPicture() {
+  // Already the active window, it would get no focus event, so it loads here as well.
+  LoadPicture();
+  show();
+  raise();
+  activateWindow();
+}
+
+bool LargePicture::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    LoadPicture();
+  }
+  return QWidget::event(event);
+}
+
+void LargePicture::LoadPicture() {
+  // The file the writer writes, in its own letter case, so a case-sensitive file system finds it.
+  const auto path = FileInCurrentDirectory(kPictureFileName);
+  QImage loaded;
+  if (path && loaded.load(QString::fromStdString(path->string()))) {
+    picture_ = loaded;
+  } else {
+    // An empty window tells that there is no picture to show; nothing else depends on it.
+    picture_ = QImage();
+  }
+  update();
+}
+
+void LargePicture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!picture_.isNull()) {
+    painter.drawImage(QPoint(0, 0), picture_);
+  }
+}
+
+}  // namespace mengenschau

@@ -1,0 +1,14 @@
+#include "mengenschau/main_window/message_box.h"
+
+#include <QMessageBox>
+
+#include "mengenschau/main_window/program_identity.h"
+
+namespace mengenschau {
+
+void ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, kProgramName, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace mengenschau

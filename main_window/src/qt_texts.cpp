@@ -1,0 +1,9 @@
+#include "mengenschau/main_window/qt_texts.h"
+
+namespace mengenschau {
+
+NumberLocale NumberLocaleOf(const QLocale& locale) {
+  return {Utf8(locale.decimalPoint()), Utf8(locale.groupSeparator())};
+}
+
+}  // namespace mengenschau

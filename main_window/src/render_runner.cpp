@@ -1,0 +1,71 @@
+#include "mengenschau/main_window/render_runner.h"
+
+#include <algorithm>
+
+namespace mengenschau {
+
+RenderRunner::RenderRunner(RenderFunction render, QObject* parent)
+    : QObject(parent), render_(std::move(render)) {}
+
+RenderRunner::~RenderRunner() {
+  for (auto& job : jobs_) {
+    job->thread.request_stop();
+  }
+  jobs_.clear();  // joins every thread before the members they use go
+}
+
+void RenderRunner::Start(const RenderParameters& parameters, Done done) {
+  Cancel();
+  ForgetFinishedJobs();
+  auto job = std::make_unique<Job>();
+  job->generation = ++generation_;
+  job->done = std::move(done);
+  Job* const raw = job.get();
+  raw->thread = std::jthread([this, raw, parameters](std::stop_token stop) {
+    RenderControl control;
+    control.stop = stop;
+    control.finishedPixels = &raw->pixels;
+    auto result = std::make_shared<PlainRender>(render_(parameters, control));
+    const std::uint64_t generation = raw->generation;
+    QMetaObject::invokeMethod(
+        this, [this, generation, result] { Arrive(generation, result); }, Qt::QueuedConnection);
+    raw->finished.store(true, std::memory_order_release);
+  });
+  current_ = raw;
+  jobs_.push_back(std::move(job));
+}
+
+void RenderRunner::Cancel() {
+  if (current_ == nullptr) {
+    return;
+  }
+  current_->thread.request_stop();
+  current_->done = nullptr;
+  current_ = nullptr;
+  ++generation_;
+}
+
+std::int64_t RenderRunner::FinishedPixels() const {
+  return current_ == nullptr ? 0 : current_->pixels.load(std::memory_order_relaxed);
+}
+
+void RenderRunner::Arrive(std::uint64_t generation, std::shared_ptr<PlainRender> result) {
+  if (current_ == nullptr || generation != generation_ || current_->generation != generation) {
+    ForgetFinishedJobs();
+    return;
+  }
+  Done done = std::move(current_->done);
+  current_ = nullptr;
+  ForgetFinishedJobs();
+  if (done) {
+    done(std::move(*result));
+  }
+}
+
+void RenderRunner::ForgetFinishedJobs() {
+  std::erase_if(jobs_, [this](const std::unique_ptr<Job>& job) {
+    return job.get() != current_ && job->finished.load(std::memory_order_acquire);
+  });
+}
+
+}  // namespace mengenschau
