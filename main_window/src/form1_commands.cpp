@@ -110,6 +110,19 @@ void Form1::UpdatePointerShape() {
   setCursor(OptC->isChecked() ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
+void Form1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (sized_) {
+    return;
+  }
+  sized_ = true;
+  // The outer size is 818 × 700 where the frame leaves room for every control; a wider frame
+  // or title bar makes the window taller rather than cut off the progress bar.
+  const QSize frame = frameGeometry().size() - size();
+  const QSize controls(805, 693);
+  resize((QSize(818, 700) - frame).expandedTo(controls));
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
   // A render finishing after the window has gone would bring the large window back.
   CancelRender();

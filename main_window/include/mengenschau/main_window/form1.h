@@ -69,6 +69,7 @@ class Form1 : public QWidget {
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
@@ -96,6 +97,7 @@ class Form1 : public QWidget {
   ViewTexts CurrentViewTexts() const;
   void ShowFailure(const RenderFailure& failure);
 
+  bool sized_ = false;
   RenderState& state_;
   const NumberLocale locale_;
   QString DecimalSeparator_;

@@ -1,0 +1,187 @@
+#pragma once
+
+// Shared pieces of the window tests: a fresh window in a scratch directory, the picture box's
+// pixels, message boxes answered as a person would, and a render that a test can hold.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "mengenschau/engine/render_pass.h"
+#include "mengenschau/main_window/form1.h"
+#include "mengenschau/main_window/picture_box.h"
+#include "mengenschau/palettes/palette_catalogue.h"
+#include "mengenschau/picture_file/picture_file.h"
+
+namespace mengenschau::testing {
+
+// Answers every message box with a click on OK and keeps what it said.
+class MessageBoxWatcher : public QObject {
+ public:
+  MessageBoxWatcher() {
+    connect(&timer_, &QTimer::timeout, this, &MessageBoxWatcher::Answer);
+    timer_.start(5);
+  }
+
+  QStringList texts;
+  QStringList titles;
+
+ private:
+  void Answer() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box != nullptr && box->isVisible()) {
+        texts << box->text();
+        titles << box->windowTitle();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      }
+    }
+  }
+
+  QTimer timer_;
+};
+
+// A render function that holds its first `held` calls until released, even when asked to stop,
+// so that a test decides when a stale result arrives.
+class RenderGate {
+ public:
+  explicit RenderGate(int held) : held_(held) {}
+
+  RenderFunction Function() {
+    return [this](const RenderParameters& parameters, const RenderControl& control) {
+      const int call = ++calls_;
+      if (call <= held_) {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        released_.wait(lock, [this] { return open_; });
+      }
+      PlainRender result = RenderPlain(parameters, control);
+      ++finished_;
+      return result;
+    };
+  }
+
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    released_.notify_all();
+  }
+
+  int waiting() {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+  }
+  int finished() const { return finished_; }
+
+ private:
+  const int held_;
+  std::atomic<int> calls_{0};
+  std::atomic<int> finished_{0};
+  std::mutex mutex_;
+  std::condition_variable released_;
+  int waiting_ = 0;
+  bool open_ = false;
+};
+
+// A fresh main window, shown, working in a scratch directory of its own.
+class Window {
+ public:
+  explicit Window(NumberLocale locale = NumberLocale::German(), RenderFunction render = RenderPlain)
+      : previous_(QDir::currentPath()) {
+    QDir::setCurrent(directory_.path());
+    form = std::make_unique<Form1>(state, std::move(locale), std::move(render));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+  ~Window() {
+    form.reset();
+    QDir::setCurrent(previous_);
+  }
+
+  template <class T>
+  T* Find(const char* name) const {
+    return form->findChild<T*>(QString::fromUtf8(name));
+  }
+  QLineEdit* Box(const char* name) const { return Find<QLineEdit>(name); }
+  QString Text(const char* name) const { return Box(name)->text(); }
+  PictureBox* Bild() const { return Find<PictureBox>("Bild"); }
+
+  // The four texts of the region boxes, or of the grey preview boxes.
+  QStringList Region() const {
+    return {Text("txt_rvon"), Text("txt_rbis"), Text("txt_ivon"), Text("txt_ibis")};
+  }
+  QStringList Preview() const {
+    return {Text("txt_a_rvon"), Text("txt_a_rbis"), Text("txt_a_ivon"), Text("txt_a_ibis")};
+  }
+
+  // The widget position of pixel (px, py) of the picture.
+  QPoint At(int px, int py) const { return Bild()->contentsRect().topLeft() + QPoint(px, py); }
+  void MoveTo(int px, int py) const { QTest::mouseMove(Bild(), At(px, py)); }
+  void PressAt(int px, int py, Qt::MouseButton button = Qt::LeftButton) const {
+    QTest::mousePress(Bild(), button, Qt::NoModifier, At(px, py));
+    QTest::mouseRelease(Bild(), button, Qt::NoModifier, At(px, py));
+  }
+  void Click(const char* name) const {
+    QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton);
+  }
+  void Select(const char* list, const QString& entry) const {
+    Find<QComboBox>(list)->setCurrentText(entry);
+  }
+  // Replaces a box's text by typing, as a person would.
+  void Type(const char* name, const QString& text) const {
+    QLineEdit* box = Box(name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+  }
+
+  QString PicturePath() const { return directory_.filePath(QStringLiteral("Fraktal1.bmp")); }
+  QByteArray PictureBytes() const {
+    QFile file(PicturePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir directory_;
+  QString previous_;
+  RenderState state;
+  MessageBoxWatcher messages;
+  std::unique_ptr<Form1> form;
+};
+
+// The picture file that the engine and the writer make of these parameters, in palette 1 with
+// a black set: what a render of the window must write.
+inline QByteArray ExpectedPicture(const RenderParameters& parameters) {
+  const PlainRender render = RenderPlain(parameters);
+  const PaletteTables& flames = LookUpPalette(1, PaletteTables{});
+  const EncodedPicture encoded = EncodePicture(
+      render.grid, nullptr, PictureColouring{flames.blue, flames.green, flames.red, 0, {}, false});
+  return QByteArray(reinterpret_cast<const char*>(encoded.bytes.data()),
+                    static_cast<qsizetype>(encoded.bytes.size()));
+}
+
+inline RenderParameters View(ViewRegion region, std::int32_t width = 100, std::int32_t height = 100,
+                             std::int32_t n = 128) {
+  RenderParameters p;
+  p.ImageWidth = width;
+  p.ImageHeight = height;
+  p.IterationLimit = n;
+  p.Region = region;
+  return p;
+}
+
+inline const ViewRegion kStartView{-2, 1, -1.5, 1.5};
+
+}  // namespace mengenschau::testing
