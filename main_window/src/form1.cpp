@@ -50,7 +50,12 @@ Form1::Form1(RenderState& state, NumberLocale locale, RenderFunction render, QWi
   setWindowIcon(ProgramIcon());
   resize(818, 700);
   setMouseTracking(true);
-  QFont dialogFont(QStringLiteral("MS Sans Serif"));
+  // The captions were measured in a narrow dialog font; a condensed face keeps them inside
+  // their controls where that font is missing.
+  QFont dialogFont;
+  dialogFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                          QStringLiteral("DejaVu Sans Condensed"),
+                          QStringLiteral("Liberation Sans Narrow")});
   dialogFont.setPointSizeF(8.25);
   setFont(dialogFont);
   BuildControls();
