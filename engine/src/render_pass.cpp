@@ -1,10 +1,82 @@
 #include "mengenschau/engine/render_pass.h"
 
 #include <cmath>
+#include <mutex>
+#include <vector>
 
+#include "column_pool.h"
+#include "mengenschau/engine/escape_values.h"
 #include "mengenschau/engine/iterate_point.h"
 
 namespace mengenschau {
+namespace {
+
+// Counts finished pixels for the window's poll and for the progress callback.
+class ProgressReport {
+ public:
+  explicit ProgressReport(const RenderControl& control) : control_(control) {}
+
+  void ColumnFinished(std::int32_t pixels) {
+    if (control_.finishedPixels != nullptr) {
+      control_.finishedPixels->fetch_add(pixels, std::memory_order_relaxed);
+    }
+    if (control_.progress) {
+      const std::lock_guard lock(mutex_);
+      pixels_ += pixels;
+      control_.progress(pixels_);
+    }
+  }
+
+ private:
+  const RenderControl& control_;
+  std::mutex mutex_;
+  std::int64_t pixels_ = 0;  // guarded by mutex_
+};
+
+// One thread's share of the plain loop, with its own buffers.
+class PlainColumns {
+ public:
+  PlainColumns(const RenderParameters& parameters, PixelSteps steps, BandGrid& grid,
+               ProgressReport& progress)
+      : parameters_(parameters),
+        steps_(steps),
+        grid_(grid),
+        progress_(progress),
+        starts_(static_cast<std::size_t>(parameters.ImageHeight)),
+        values_(starts_.size()) {}
+
+  std::optional<RenderFailureKind> operator()(std::int32_t x) {
+    const RenderParameters& p = parameters_;
+    const std::int32_t n = p.IterationLimit;
+    const double re = PlaneCoordinate(x, steps_.real, p.Region.realMin);
+    for (std::int32_t y = 1; y <= p.ImageHeight; ++y) {
+      const Complex pixel{re, PlaneCoordinate(y, steps_.imag, p.Region.imagMin)};
+      starts_[y - 1] = p.JuliaMode ? OrbitStart{pixel, p.c} : OrbitStart{{0.0, 0.0}, pixel};
+    }
+    EscapeValues(starts_, n, p.FormulaNumber, p.Exponent, values_);
+    auto column = grid_.column(x);
+    for (std::size_t row = 0; row < values_.size(); ++row) {
+      column[row] = BandOf(n, values_[row]);
+    }
+    // The column is stored before the flags are read, so no arithmetic of it can be moved
+    // past the test.
+    if (const auto failure = TakeFloatingPointFailure()) {
+      return failure;
+    }
+    progress_.ColumnFinished(p.ImageHeight);
+    return std::nullopt;
+  }
+
+ private:
+  const RenderParameters& parameters_;
+  PixelSteps steps_;
+  BandGrid& grid_;
+  ProgressReport& progress_;
+  std::vector<OrbitStart> starts_;
+  std::vector<float> values_;
+};
+
+}  // namespace
 
 PixelSteps StepsOf(const RenderParameters& parameters) {
   const ViewRegion& region = parameters.Region;
@@ -21,40 +93,29 @@ std::int32_t BandOf(std::int32_t n, float escapeValue) {
 
 PlainRender RenderPlain(const RenderParameters& parameters, const RenderControl& control) {
   PlainRender result{BandGrid(parameters.ImageWidth, parameters.ImageHeight), std::nullopt};
-  const ViewRegion& region = parameters.Region;
-  const std::int32_t n = parameters.IterationLimit;
+  if (parameters.ImageWidth < 1) {
+    return result;
+  }
+  if (control.stop.stop_requested()) {
+    result.failure = RenderFailure{RenderFailureKind::Cancelled, {}, {}};
+    return result;
+  }
+  // The steps are shared by all threads, so a failure in them is caught here, before any
+  // column: the single-threaded loop reports it with column 1.
   ClearFloatingPointFailure();
   const PixelSteps steps = StepsOf(parameters);
-  std::int64_t pixels = 0;
-  for (std::int32_t x = 1; x <= parameters.ImageWidth; ++x) {
-    if (control.stop.stop_requested()) {
-      result.failure = RenderFailure{RenderFailureKind::Cancelled, {}, {}};
-      return result;
-    }
-    const double re = PlaneCoordinate(x, steps.real, region.realMin);
-    auto column = result.grid.column(x);
-    for (std::int32_t y = 1; y <= parameters.ImageHeight; ++y) {
-      const double im = PlaneCoordinate(y, steps.imag, region.imagMin);
-      const Complex pixel{re, im};
-      const float v =
-          parameters.JuliaMode
-              ? IteratePoint(pixel, parameters.c, n, parameters.FormulaNumber, parameters.Exponent)
-              : IteratePoint({0.0, 0.0}, pixel, n, parameters.FormulaNumber, parameters.Exponent);
-      column[y - 1] = BandOf(n, v);
-    }
-    // The column is stored before the flags are read, so no arithmetic of it can be moved
-    // past the test.
-    if (const auto failure = TakeFloatingPointFailure()) {
-      result.failure = RenderFailure{*failure, {}, {}};
-      return result;
-    }
-    pixels += parameters.ImageHeight;
-    if (control.finishedPixels != nullptr) {
-      control.finishedPixels->fetch_add(parameters.ImageHeight, std::memory_order_relaxed);
-    }
-    if (control.progress) {
-      control.progress(pixels);
-    }
+  if (const auto failure = TakeFloatingPointFailure()) {
+    result.failure = RenderFailure{*failure, {}, {}};
+    return result;
+  }
+  ProgressReport progress(control);
+  const ColumnRun run = RunColumns(parameters.ImageWidth, control.threads, control.stop, [&] {
+    return PlainColumns(parameters, steps, result.grid, progress);
+  });
+  if (run.failure) {
+    result.failure = RenderFailure{*run.failure, {}, {}};
+  } else if (run.stopped) {
+    result.failure = RenderFailure{RenderFailureKind::Cancelled, {}, {}};
   }
   return result;
 }

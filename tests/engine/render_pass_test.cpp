@@ -131,6 +131,7 @@ TEST(RenderPlain, StopsBetweenColumnsWhenAsked) {
   std::int64_t lastReport = 0;
   RenderControl control;
   control.stop = source.get_token();
+  control.threads = 1;  // on one thread the columns come strictly one after another
   control.progress = [&](std::int64_t pixels) {
     lastReport = pixels;
     if (pixels == 5 * 40) {
@@ -171,6 +172,7 @@ TEST(RenderPlain, AFailureStopsAtTheColumnWhereItHappens) {
   // single precision.
   std::int64_t lastReport = 0;
   RenderControl control;
+  control.threads = 1;
   control.progress = [&](std::int64_t pixels) { lastReport = pixels; };
   RenderParameters p = View(10, 10, ViewRegion{0, 1e39, 0, 1});
   p.JuliaMode = true;

@@ -129,6 +129,20 @@ TEST_F(RenderToolTest, OptionsReachTheRender) {
   EXPECT_EQ(ReadBytes(picture()), ExpectedPicture(power, 11, 0, {}, true));
 }
 
+TEST_F(RenderToolTest, EveryThreadCountWritesTheSameFile) {
+  RenderParameters view;
+  view.ImageWidth = 90;
+  view.ImageHeight = 70;
+  view.IterationLimit = 400;
+  const std::vector<std::uint8_t> expected = ExpectedPicture(view, 4, 10, {}, false);
+  for (const char* threads : {"1", "2", "3", "0"}) {
+    const ToolRun run = Run({"--size=90x70", "--iterations=400", "--palette=4", "--offset=10",
+                             std::string("--threads=") + threads});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(picture()), expected) << threads << " threads";
+  }
+}
+
 struct BadArgumentCase {
   std::string argument;
   std::string option;  // what the message must name

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     return kFailed;
   }
 
-  const PlainRender render = RenderPlain(options.parameters);
+  RenderControl control;
+  control.threads = options.threads;
+  const PlainRender render = RenderPlain(options.parameters, control);
   if (render.failure) {
     std::cerr << "Die Berechnung ist fehlgeschlagen: " << DescribeRenderFailure(*render.failure)
               << '\n';

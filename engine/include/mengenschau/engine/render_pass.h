@@ -15,11 +15,15 @@ namespace mengenschau {
 // How a running render is watched and stopped. Both are looked at between columns.
 struct RenderControl {
   std::stop_token stop;
-  // Called with the number of pixels finished so far.
+  // Called with the number of pixels finished so far, after each column, from whichever thread
+  // finished it; the calls are serialised, so they never overlap and the counts rise.
   std::function<void(std::int64_t)> progress;
   // When set, raised by each column's height as the column is finished, from whichever thread
   // computed it, so a window can poll it without being called from the render.
   std::atomic<std::int64_t>* finishedPixels = nullptr;
+  // Threads that compute columns; 0 for one per hardware thread. The picture is the same at
+  // every count.
+  std::int32_t threads = 0;
 };
 
 // The steps between neighbouring pixels: the divisor is the pixel count itself, so column 1
@@ -44,7 +48,10 @@ struct PlainRender {
   std::optional<RenderFailure> failure;
 };
 
-// The plain loop for formulas 1 to 4: columns outer, rows inner, one band number per pixel.
+// The plain loop for formulas 1 to 4: one band number per pixel, the columns spread over the
+// threads. A floating-point failure reports the earliest failing column's failure, as the
+// single-threaded loop would; the grid then holds at least every column before it. A stop
+// request gives Cancelled unless a column has failed.
 PlainRender RenderPlain(const RenderParameters& parameters, const RenderControl& control = {});
 
 }  // namespace mengenschau

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "mengenschau/engine/iterate_point.h"
+#include "mengenschau/engine/render_failure.h"
+
+namespace mengenschau {
+
+// The thread count for `requested` threads (0: one per hardware thread) over `columns`.
+std::int32_t WorkerCount(std::int32_t requested, std::int32_t columns);
+
+struct ColumnRun {
+  // The failure of the earliest failing column, whatever the thread count: columns are handed
+  // out in increasing order and every column handed out is finished, so every column before a
+  // failing one is computed too.
+  std::optional<RenderFailureKind> failure;
+  std::int32_t failedColumn = 0;
+  bool stopped = false;  // some columns were left out because a stop was requested
+};
+
+// Computes columns 1..width on `threads` threads (0: all), each taking the next column as it
+// becomes free, so columns of very different cost do not leave threads idle. `makeWorker()`
+// runs once on each thread and returns the thread's column function, which computes column x
+// and returns its floating-point failure. The flags are per thread, so each thread starts
+// with its own cleared. No new column is started after a stop request or a failure. The
+// calling thread works as one of the threads.
+template <class MakeWorker>
+ColumnRun RunColumns(std::int32_t width, std::int32_t threads, const std::stop_token& stop,
+                     MakeWorker makeWorker) {
+  std::atomic<std::int32_t> next{1};
+  std::atomic<bool> failed{false};
+  std::atomic<bool> stopped{false};
+  std::mutex mutex;  // guards run's failure
+  ColumnRun run;
+  auto work = [&] {
+    auto column = makeWorker();
+    ClearFloatingPointFailure();
+    while (!failed.load(std::memory_order_relaxed)) {
+      if (stop.stop_requested()) {
+        stopped.store(true, std::memory_order_relaxed);
+        return;
+      }
+      const std::int32_t x = next.fetch_add(1, std::memory_order_relaxed);
+      if (x > width) {
+        return;
+      }
+      if (const std::optional<RenderFailureKind> failure = column(x)) {
+        const std::lock_guard lock(mutex);
+        if (!run.failure || x < run.failedColumn) {
+          run.failure = failure;
+          run.failedColumn = x;
+        }
+        failed.store(true, std::memory_order_relaxed);
+        return;
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    const std::int32_t count = WorkerCount(threads, width);
+    helpers.reserve(static_cast<std::size_t>(count > 0 ? count - 1 : 0));
+    try {
+      for (std::int32_t k = 1; k < count; ++k) {
+        helpers.emplace_back(work);
+      }
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for give the same picture, only later.
+    }
+    work();
+  }  // joins the helpers
+  run.stopped = stopped.load(std::memory_order_relaxed);
+  return run;
+}
+
+}  // namespace mengenschau
