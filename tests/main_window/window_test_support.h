@@ -104,7 +104,12 @@ class Window {
     form = std::make_unique<Form1>(state, std::move(locale), std::move(render));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Qt drops a move to where the pointer already is, and the last window stood here too.
+    QTest::mouseMove(form.get(), kBareWindow);
   }
+
+  // A spot of bare window between the picture box and the boxes on the right.
+  static constexpr QPoint kBareWindow{545, 300};
   ~Window() {
     form.reset();
     QDir::setCurrent(previous_);
