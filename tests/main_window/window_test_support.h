@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "mengenschau/engine/render_pass.h"
 #include "mengenschau/main_window/form1.h"
@@ -51,16 +52,16 @@ class MessageBoxWatcher : public QObject {
   QTimer timer_;
 };
 
-// A render function that holds its first `held` calls until released, even when asked to stop,
-// so that a test decides when a stale result arrives.
+// A render function that holds the calls numbered in `held` (from 1) until released, even when
+// asked to stop, so that a test decides when a stale result arrives.
 class RenderGate {
  public:
-  explicit RenderGate(int held) : held_(held) {}
+  explicit RenderGate(std::set<int> held) : held_(std::move(held)) {}
 
   RenderFunction Function() {
     return [this](const RenderParameters& parameters, const RenderControl& control) {
       const int call = ++calls_;
-      if (call <= held_) {
+      if (held_.count(call) != 0) {
         std::unique_lock lock(mutex_);
         ++waiting_;
         released_.wait(lock, [this] { return open_; });
@@ -86,7 +87,7 @@ class RenderGate {
   int finished() const { return finished_; }
 
  private:
-  const int held_;
+  const std::set<int> held_;
   std::atomic<int> calls_{0};
   std::atomic<int> finished_{0};
   std::mutex mutex_;

@@ -1,0 +1,256 @@
+// The render of the main window: the written and shown picture, the captions, the latest
+// render winning, Esc, failures, and the large picture window.
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "mengenschau/main_window/large_picture.h"
+#include "window_test_support.h"
+
+using namespace mengenschau;
+using namespace mengenschau::testing;
+
+class Render : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void writesThePictureAndShowsItFromTheFile();
+  void countsThePixelsInTheProgressBar();
+  void onlyTheLatestRenderReachesThePictureAndTheFile();
+  void escapeCancelsAndKeepsThePreviousPicture();
+  void aFailedRenderChangesNothing_data();
+  void aFailedRenderChangesNothing();
+  void aRegionOfZeroWidthShowsThePictureButNotItsCaptions();
+  void anUnwritablePictureFileKeepsThePictureShown();
+  void opensTheLargeWindowFrom800Pixels_data();
+  void opensTheLargeWindowFrom800Pixels();
+  void theLargeWindowLoadsTheFileWhenItGainsTheFocus();
+};
+
+void Render::writesThePictureAndShowsItFromTheFile() {
+  Window w;
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(w.Find<QPushButton>("cmd_undo")->isEnabled());
+  QCOMPARE(w.PictureBytes(), ExpectedPicture(View(kStartView)));
+  QCOMPARE(w.PictureBytes().size(), 30054);
+  QCOMPARE(w.Bild()->Picture(), QImage(w.PicturePath()));
+  QCOMPARE(w.Bild()->Picture().size(), QSize(100, 100));
+  QCOMPARE(w.Find<QLabel>("lblZoom")->text(), QString("1"));
+  QVERIFY(QRegularExpression("^\\d+(,\\d{1,7})? sec\\.$")
+              .match(w.Find<QLabel>("lblZeit")->text())
+              .hasMatch());
+  QVERIFY(w.state.IterationGrid);
+  QVERIFY(w.state.IterationGrid->covers(100, 100));
+  QVERIFY(w.messages.texts.isEmpty());
+  QVERIFY(!w.form->largePicture());
+}
+
+void Render::countsThePixelsInTheProgressBar() {
+  Window w;
+  w.Select("cboBreite", "200");
+  w.Select("cboHöhe", "300");
+  auto* progress = w.Find<QProgressBar>("ProgressBar");
+  w.Click("cmd_berechnen");
+  QCOMPARE(progress->maximum(), 200 * 300);
+  QTRY_VERIFY(w.Find<QPushButton>("cmd_undo")->isEnabled());
+  QCOMPARE(progress->value(), 0);
+  QCOMPARE(w.state.ImageWidth, 200);
+  QCOMPARE(w.state.ImageHeight, 300);
+  // The restore leaves the bar where the render ended: at its maximum.
+  w.Click("cmd_undo");
+  QTRY_VERIFY(!w.form->RenderRunning());
+  QCOMPARE(progress->value(), 200 * 300);
+}
+
+void Render::onlyTheLatestRenderReachesThePictureAndTheFile() {
+  RenderGate gate({1});
+  Window w(NumberLocale::German(), gate.Function());
+  w.Click("cmd_berechnen");
+  QTRY_COMPARE(gate.waiting(), 1);
+  w.Type("txt_rvon", "-1");
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(!w.form->RenderRunning());
+  const QByteArray second = ExpectedPicture(View({-1, 1, -1.5, 1.5}));
+  QCOMPARE(w.PictureBytes(), second);
+  // The first render now finishes with its full result, which must be dropped.
+  gate.Release();
+  QTRY_COMPARE(gate.finished(), 2);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QCOMPARE(w.PictureBytes(), second);
+  QCOMPARE(w.Bild()->Picture(), QImage(w.PicturePath()));
+  QCOMPARE(w.Find<QLabel>("lblZoom")->text(), QString("2"));
+  QCOMPARE(w.Find<QProgressBar>("ProgressBar")->value(), 0);
+}
+
+void Render::escapeCancelsAndKeepsThePreviousPicture() {
+  RenderGate gate({2});
+  Window w(NumberLocale::German(), gate.Function());
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(w.Find<QPushButton>("cmd_undo")->isEnabled());
+  const QByteArray first = w.PictureBytes();
+  const QImage shown = w.Bild()->Picture();
+  const QString time = w.Find<QLabel>("lblZeit")->text();
+  w.Select("cboBreite", "200");
+  w.Type("txt_rvon", "-1");
+  w.Click("cmd_berechnen");
+  QTRY_COMPARE(gate.waiting(), 1);
+  QCOMPARE(w.state.ImageWidth, 200);
+  QTest::keyClick(w.form.get(), Qt::Key_Escape);
+  QVERIFY(!w.form->RenderRunning());
+  // The mouse maps pixels by the size of the picture still shown.
+  QCOMPARE(w.state.ImageWidth, 100);
+  gate.Release();
+  QTRY_COMPARE(gate.finished(), 2);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QCOMPARE(w.PictureBytes(), first);
+  QCOMPARE(w.Bild()->Picture(), shown);
+  QCOMPARE(w.Find<QLabel>("lblZeit")->text(), time);
+  QCOMPARE(w.Find<QProgressBar>("ProgressBar")->value(), 0);
+  QVERIFY(w.messages.texts.isEmpty());
+}
+
+void Render::aFailedRenderChangesNothing_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("julia");
+  QTest::addColumn<QString>("told");
+  QTest::addRow("not a number") << "txt_ivon"
+                                << "1,2,3" << false << "imaginär min";
+  QTest::addRow("lone minus") << "txtPotenz"
+                              << "-" << false << "Potenz";
+  QTest::addRow("overflow") << "txt_cr"
+                            << "1" + QString(200, '0') << true << "berlauf";
+}
+
+void Render::aFailedRenderChangesNothing() {
+  QFETCH(QString, box);
+  QFETCH(QString, text);
+  QFETCH(bool, julia);
+  QFETCH(QString, told);
+  Window w;
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(w.Find<QPushButton>("cmd_undo")->isEnabled());
+  const QByteArray first = w.PictureBytes();
+  const QImage shown = w.Bild()->Picture();
+  const BandGrid grid = *w.state.IterationGrid;
+  const QString time = w.Find<QLabel>("lblZeit")->text();
+  w.Find<QPushButton>("cmd_undo")->setEnabled(false);
+  if (julia) {
+    w.Click("optJulia");
+  }
+  w.Select("cboBreite", "50");
+  w.Type(box.toUtf8().constData(), text);
+  w.form->julia();
+  QTRY_COMPARE(w.messages.texts.size(), 1);
+  QVERIFY2(w.messages.texts.first().contains(told), qPrintable(w.messages.texts.first()));
+  QCOMPARE(w.messages.titles.first(), QString("Mengenschau"));
+  QTRY_VERIFY(!w.form->RenderRunning());
+  QCOMPARE(w.PictureBytes(), first);
+  QCOMPARE(w.Bild()->Picture(), shown);
+  QVERIFY(*w.state.IterationGrid == grid);
+  QCOMPARE(w.Find<QLabel>("lblZeit")->text(), time);
+  QCOMPARE(w.state.ImageWidth, 100);
+}
+
+void Render::aRegionOfZeroWidthShowsThePictureButNotItsCaptions() {
+  Window w;
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(w.Find<QPushButton>("cmd_undo")->isEnabled());
+  const QString time = w.Find<QLabel>("lblZeit")->text();
+  w.Type("txt_rvon", "1");
+  w.Select("cboBreite", "50");
+  w.form->julia();
+  QTRY_COMPARE(w.messages.texts.size(), 1);
+  QCOMPARE(w.PictureBytes(), ExpectedPicture(View({1, 1, -1.5, 1.5}, 50, 50)));
+  QCOMPARE(w.Bild()->Picture().size(), QSize(50, 50));
+  QCOMPARE(w.Find<QLabel>("lblZoom")->text(), QString("1"));
+  QCOMPARE(w.Find<QLabel>("lblZeit")->text(), time);
+}
+
+void Render::anUnwritablePictureFileKeepsThePictureShown() {
+  Window w;
+  QDir(w.directory_.path()).mkdir("Fraktal1.bmp");
+  w.Select("cboBreite", "800");
+  w.Click("cmd_berechnen");
+  QTRY_COMPARE(w.messages.texts.size(), 1);
+  QVERIFY(w.messages.texts.first().endsWith(" SchreibenDatei "));
+  QVERIFY(w.messages.texts.first().contains("Fraktal1.bmp"));
+  QVERIFY(w.Bild()->Picture().isNull());
+  QVERIFY(!w.form->largePicture());
+  QTRY_VERIFY(!w.form->RenderRunning());
+  QDir(w.directory_.path()).rmdir("Fraktal1.bmp");
+  w.Select("cboBreite", "100");
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(!w.Bild()->Picture().isNull());
+  QCOMPARE(w.PictureBytes(), ExpectedPicture(View(kStartView)));
+  QCOMPARE(w.messages.texts.size(), 1);
+}
+
+void Render::opensTheLargeWindowFrom800Pixels_data() {
+  QTest::addColumn<QString>("width");
+  QTest::addColumn<QString>("height");
+  QTest::addColumn<bool>("opens");
+  QTest::addRow("800 x 100") << "800"
+                             << "100" << true;
+  QTest::addRow("100 x 800") << "100"
+                             << "800" << true;
+  QTest::addRow("500 x 500") << "500"
+                             << "500" << false;
+}
+
+void Render::opensTheLargeWindowFrom800Pixels() {
+  QFETCH(QString, width);
+  QFETCH(QString, height);
+  QFETCH(bool, opens);
+  Window w;
+  w.Select("cboBreite", width);
+  w.Select("cboHöhe", height);
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(w.Find<QPushButton>("cmd_undo")->isEnabled());
+  LargePicture* large = w.form->largePicture();
+  QCOMPARE(large != nullptr && large->isVisible(), opens);
+  if (opens) {
+    QCOMPARE(large->Picture(), QImage(w.PicturePath()));
+    QCOMPARE(large->Picture().size(), QSize(width.toInt(), height.toInt()));
+    QCOMPARE(large->windowTitle(), QString("Mengenschau"));
+    QCOMPARE(large->size(), QSize(791, 662));
+  }
+}
+
+void Render::theLargeWindowLoadsTheFileWhenItGainsTheFocus() {
+  Window w;
+  w.Select("cboBreite", "1200");
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(w.Find<QPushButton>("cmd_undo")->isEnabled());
+  LargePicture* large = w.form->largePicture();
+  QVERIFY(large);
+  QCOMPARE(large->Picture().size(), QSize(1200, 1200));
+  // A small render neither shows nor closes it; it keeps the large picture until it gains the
+  // focus again.
+  w.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  w.Select("cboBreite", "100");
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(!w.form->RenderRunning());
+  QTRY_COMPARE(w.Bild()->Picture().size(), QSize(100, 100));
+  QVERIFY(large->isVisible());
+  QCOMPARE(large->Picture().size(), QSize(1200, 1200));
+  large->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(large));
+  QCOMPARE(large->Picture(), QImage(w.PicturePath()));
+  // Without a file it shows nothing, and the program goes on.
+  w.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  QFile::remove(w.PicturePath());
+  large->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(large));
+  QVERIFY(large->Picture().isNull());
+  large->close();
+}
+
+QTEST_MAIN(Render)
+#include "tst_render.moc"
