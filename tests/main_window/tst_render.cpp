@@ -4,9 +4,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 #include "mengenschau/main_window/large_picture.h"
+#include "mengenschau/main_window/qt_texts.h"
+#include "mengenschau/platform/number_text.h"
 #include "window_test_support.h"
 
 using namespace mengenschau;
@@ -20,6 +21,7 @@ class Render : public QObject {
   void countsThePixelsInTheProgressBar();
   void onlyTheLatestRenderReachesThePictureAndTheFile();
   void escapeCancelsAndKeepsThePreviousPicture();
+  void theWindowAnswersDuringARender();
   void aFailedRenderChangesNothing_data();
   void aFailedRenderChangesNothing();
   void aRegionOfZeroWidthShowsThePictureButNotItsCaptions();
@@ -38,9 +40,13 @@ void Render::writesThePictureAndShowsItFromTheFile() {
   QCOMPARE(w.Bild()->Picture(), QImage(w.PicturePath()));
   QCOMPARE(w.Bild()->Picture().size(), QSize(100, 100));
   QCOMPARE(w.Find<QLabel>("lblZoom")->text(), QString("1"));
-  QVERIFY(QRegularExpression("^\\d+(,\\d{1,7})? sec\\.$")
-              .match(w.Find<QLabel>("lblZeit")->text())
-              .hasMatch());
+  // The time in the general form of a float, which a fast render may write with an exponent.
+  const QString time = w.Find<QLabel>("lblZeit")->text();
+  QVERIFY2(time.endsWith(" sec."), qPrintable(time));
+  const QString seconds = time.chopped(5);
+  const auto value = ParseDecimal(Utf8(seconds), NumberLocale::German());
+  QVERIFY2(value && *value > 0 && *value < 60, qPrintable(time));
+  QCOMPARE(Qs(FormatGeneral(static_cast<float>(*value), NumberLocale::German())), seconds);
   QVERIFY(w.state.IterationGrid);
   QVERIFY(w.state.IterationGrid->covers(100, 100));
   QVERIFY(w.messages.texts.isEmpty());
@@ -111,6 +117,24 @@ void Render::escapeCancelsAndKeepsThePreviousPicture() {
   QCOMPARE(w.Find<QLabel>("lblZeit")->text(), time);
   QCOMPARE(w.Find<QProgressBar>("ProgressBar")->value(), 0);
   QVERIFY(w.messages.texts.isEmpty());
+}
+
+void Render::theWindowAnswersDuringARender() {
+  RenderGate gate({1});
+  Window w(NumberLocale::German(), gate.Function());
+  w.Click("cmd_berechnen");
+  QTRY_COMPARE(gate.waiting(), 1);
+  w.Select("cboZoom", "2");
+  w.MoveTo(50, 50);
+  QCOMPARE(w.Find<QLabel>("lblr")->text(), QString("r=-0,5"));
+  QCOMPARE(w.Preview(), (QStringList{"-1,25", "0,25", "-0,75", "0,75"}));
+  w.Type("txt_ci", "0,5");
+  QCOMPARE(w.Text("txt_ci"), QString("0,5"));
+  QVERIFY(w.form->RenderRunning());
+  gate.Release();
+  QTRY_VERIFY(w.Find<QPushButton>("cmd_undo")->isEnabled());
+  // The render took its inputs at its start.
+  QCOMPARE(w.PictureBytes(), ExpectedPicture(View(kStartView)));
 }
 
 void Render::aFailedRenderChangesNothing_data() {
