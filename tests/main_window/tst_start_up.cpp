@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "mengenschau/main_window/program_identity.h"
+#include "mengenschau/main_window/qt_texts.h"
 #include "window_test_support.h"
 
 using namespace mengenschau;
@@ -24,6 +25,7 @@ class StartUp : public QObject {
   void theHeightFollowsTheWidthButNotBack();
   void beendenClosesOnlyTheMainWindow();
   void hasItsOwnCaptionIconAndEmblem();
+  void takesTheSeparatorsFromTheLocale();
 };
 
 void StartUp::startsWithTheDefaultsAndNoPicture() {
@@ -243,6 +245,15 @@ void StartUp::hasItsOwnCaptionIconAndEmblem() {
   QCOMPARE(image.pixelColor(60, 28), QColor(Qt::black));
   QVERIFY(image.pixelColor(2, 2) != QColor(Qt::black));
   QCOMPARE(w.form->frameGeometry().size(), QSize(818, 700));
+}
+
+void StartUp::takesTheSeparatorsFromTheLocale() {
+  const NumberLocale german = NumberLocaleOf(QLocale(QLocale::German, QLocale::Germany));
+  QCOMPARE(QString::fromStdString(german.decimalSeparator), QString(","));
+  QCOMPARE(QString::fromStdString(german.groupSeparator), QString("."));
+  const NumberLocale english = NumberLocaleOf(QLocale(QLocale::English, QLocale::UnitedStates));
+  QCOMPARE(QString::fromStdString(english.decimalSeparator), QString("."));
+  QCOMPARE(QString::fromStdString(english.groupSeparator), QString(","));
 }
 
 QTEST_MAIN(StartUp)
