@@ -121,18 +121,17 @@ void Form1::BuildControls() {
   OptSmooth = option("OptSmooth", "Spezial", Frame1, 16, 117, 121, 17, formulaFont);
   optFormel1->setChecked(true);
 
-  label("Label1", "real min:", 568, 160, 65, 17);
-  txt_rvon = box("txt_rvon", 648, 160);
-  label("Label2", "real max:", 568, 184, 65, 17);
-  txt_rbis = box("txt_rbis", 648, 184);
-  label("Label3", "imaginär min:", 568, 208, 65, 17);
-  txt_ivon = box("txt_ivon", 648, 208);
-  label("Label4", "imaginär max:", 568, 232, 65, 17);
-  txt_ibis = box("txt_ibis", 648, 232);
-  label("Label5", "c real:", 568, 256, 65, 17);
-  txt_cr = box("txt_cr", 648, 256);
-  label("Label6", "c imaginär:", 568, 280, 65, 17);
-  txt_ci = box("txt_ci", 648, 280);
+  // A field: its label in the left column, its box of 145 × 19 in the right one.
+  auto field = [&](const char* labelName, const char* caption, const char* boxName, int y) {
+    label(labelName, caption, 568, y, 65, 17);
+    return box(boxName, 648, y);
+  };
+  txt_rvon = field("Label1", "real min:", "txt_rvon", 160);
+  txt_rbis = field("Label2", "real max:", "txt_rbis", 184);
+  txt_ivon = field("Label3", "imaginär min:", "txt_ivon", 208);
+  txt_ibis = field("Label4", "imaginär max:", "txt_ibis", 232);
+  txt_cr = field("Label5", "c real:", "txt_cr", 256);
+  txt_ci = field("Label6", "c imaginär:", "txt_ci", 280);
 
   label("Label11", "Bildgröße (Pixel)", 568, 312, 153, 25)->setFont(Underlined(base));
   QLabel* iterationsHeading = label("Label8", "Anzahl Iterationen:", 728, 304, 65, 25);
@@ -151,14 +150,10 @@ void Form1::BuildControls() {
 
   QPalette grey = palette();
   grey.setColor(QPalette::Base, QColor(224, 224, 224));
-  label("Label16", "real min:", 568, 432, 65, 17);
-  txt_a_rvon = box("txt_a_rvon", 648, 432);
-  label("Label15", "real max:", 568, 456, 65, 17);
-  txt_a_rbis = box("txt_a_rbis", 648, 456);
-  label("Label14", "imaginär min:", 568, 480, 65, 17);
-  txt_a_ivon = box("txt_a_ivon", 648, 480);
-  label("Label13", "imaginär max:", 568, 504, 65, 17);
-  txt_a_ibis = box("txt_a_ibis", 648, 504);
+  txt_a_rvon = field("Label16", "real min:", "txt_a_rvon", 432);
+  txt_a_rbis = field("Label15", "real max:", "txt_a_rbis", 456);
+  txt_a_ivon = field("Label14", "imaginär min:", "txt_a_ivon", 480);
+  txt_a_ibis = field("Label13", "imaginär max:", "txt_a_ibis", 504);
   for (QLineEdit* preview : {txt_a_rvon, txt_a_rbis, txt_a_ivon, txt_a_ibis}) {
     preview->setPalette(grey);
   }

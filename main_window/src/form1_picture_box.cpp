@@ -14,6 +14,34 @@
 
 namespace mengenschau {
 
+std::optional<Form1::PointerView> Form1::ReadPointer(QPoint position) {
+  const RegionReading reading = ReadRegion(CurrentViewTexts(), locale_);
+  if (reading.failure) {
+    ShowFailure(*reading.failure);
+    return std::nullopt;
+  }
+  const Complex point = PixelToPlane(reading.region, state_.ImageWidth, state_.ImageHeight,
+                                     position.x(), position.y());
+  if (const auto overflow = OverflowUnlessFinite({point.x, point.y})) {
+    ShowFailure(*overflow);
+    return std::nullopt;
+  }
+  return PointerView{reading.region, point};
+}
+
+bool Form1::WriteCoordinates(const std::array<QLineEdit*, 4>& boxes, const ViewRegion& region) {
+  if (const auto overflow =
+          OverflowUnlessFinite({region.realMin, region.realMax, region.imagMin, region.imagMax})) {
+    ShowFailure(*overflow);
+    return false;
+  }
+  boxes[0]->setText(Qs(FormatCoordinate(region.realMin, locale_)));
+  boxes[1]->setText(Qs(FormatCoordinate(region.realMax, locale_)));
+  boxes[2]->setText(Qs(FormatCoordinate(region.imagMin, locale_)));
+  boxes[3]->setText(Qs(FormatCoordinate(region.imagMax, locale_)));
+  return true;
+}
+
 void Form1::PictureMouseMove(QPoint position) {
   UpdatePointerShape();
   const auto zoom = ParseInteger(Utf8(cboZoom->currentText()));
@@ -26,41 +54,23 @@ void Form1::PictureMouseMove(QPoint position) {
         ZoomFrame(state_.ImageWidth, state_.ImageHeight, *zoom, position.x(), position.y());
     Bild->DrawFrame(QRectF(QPointF(f.left, f.top), QPointF(f.right, f.bottom)));
   }
-  const RegionReading reading = ReadRegion(CurrentViewTexts(), locale_);
-  if (reading.failure) {
-    ShowFailure(*reading.failure);
+  const auto pointer = ReadPointer(position);
+  if (!pointer) {
     return;
   }
-  const Complex point = PixelToPlane(reading.region, state_.ImageWidth, state_.ImageHeight,
-                                     position.x(), position.y());
-  if (const auto overflow = OverflowUnlessFinite({point.x, point.y})) {
-    ShowFailure(*overflow);
-    return;
-  }
-  lblr->setText(QStringLiteral("r=") + Qs(FormatCoordinate(point.x, locale_)));
-  lbli->setText(QStringLiteral("i=") + Qs(FormatCoordinate(point.y, locale_)));
-  const ViewRegion preview = ZoomPreview(reading.region, *zoom, point);
-  if (const auto overflow = OverflowUnlessFinite(
-          {preview.realMin, preview.realMax, preview.imagMin, preview.imagMax})) {
-    ShowFailure(*overflow);
-    return;
-  }
-  txt_a_rvon->setText(Qs(FormatCoordinate(preview.realMin, locale_)));
-  txt_a_rbis->setText(Qs(FormatCoordinate(preview.realMax, locale_)));
-  txt_a_ivon->setText(Qs(FormatCoordinate(preview.imagMin, locale_)));
-  txt_a_ibis->setText(Qs(FormatCoordinate(preview.imagMax, locale_)));
+  lblr->setText(QStringLiteral("r=") + Qs(FormatCoordinate(pointer->point.x, locale_)));
+  lbli->setText(QStringLiteral("i=") + Qs(FormatCoordinate(pointer->point.y, locale_)));
+  WriteCoordinates({txt_a_rvon, txt_a_rbis, txt_a_ivon, txt_a_ibis},
+                   ZoomPreview(pointer->region, *zoom, pointer->point));
 }
 
 void Form1::PictureMouseDown(QPoint position) {
   // Every button acts alike. A box that does not hold a number stops the click before anything
   // has changed.
-  const RegionReading reading = ReadRegion(CurrentViewTexts(), locale_);
-  if (reading.failure) {
-    ShowFailure(*reading.failure);
+  const auto pointer = ReadPointer(position);
+  if (!pointer) {
     return;
   }
-  const Complex point = PixelToPlane(reading.region, state_.ImageWidth, state_.ImageHeight,
-                                     position.x(), position.y());
   if (optZoom->isChecked()) {
     if (!undo()) {
       return;
@@ -72,32 +82,20 @@ void Form1::PictureMouseDown(QPoint position) {
     julia(AfterCommand());
     return;
   }
-  if (const auto overflow = OverflowUnlessFinite({point.x, point.y})) {
-    ShowFailure(*overflow);
-    return;
-  }
   if (OptZentrieren->isChecked()) {
-    const ViewRegion centred = CentredRegion(reading.region, point);
-    if (const auto overflow = OverflowUnlessFinite(
-            {centred.realMin, centred.realMax, centred.imagMin, centred.imagMax})) {
-      ShowFailure(*overflow);
-      return;
+    const ViewRegion centred = CentredRegion(pointer->region, pointer->point);
+    if (!OverflowUnlessFinite(
+            {centred.realMin, centred.realMax, centred.imagMin, centred.imagMax}) &&
+        undo() && WriteCoordinates({txt_rvon, txt_rbis, txt_ivon, txt_ibis}, centred)) {
+      julia(AfterCommand());
     }
-    if (!undo()) {
-      return;
-    }
-    txt_rvon->setText(Qs(FormatCoordinate(centred.realMin, locale_)));
-    txt_rbis->setText(Qs(FormatCoordinate(centred.realMax, locale_)));
-    txt_ivon->setText(Qs(FormatCoordinate(centred.imagMin, locale_)));
-    txt_ibis->setText(Qs(FormatCoordinate(centred.imagMax, locale_)));
-    julia(AfterCommand());
     return;
   }
   if (!undo()) {
     return;
   }
-  txt_cr->setText(Qs(FormatCoordinate(point.x, locale_)));
-  txt_ci->setText(Qs(FormatCoordinate(point.y, locale_)));
+  txt_cr->setText(Qs(FormatCoordinate(pointer->point.x, locale_)));
+  txt_ci->setText(Qs(FormatCoordinate(pointer->point.y, locale_)));
   cmd_undo->setEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +90,14 @@ class Form1 : public QWidget {
   void PictureMouseMove(QPoint position);
   void PictureMouseDown(QPoint position);
   void BackgroundMouseMove();
+  // The region of the boxes and the point under the pointer; a failure is shown, and nothing.
+  struct PointerView {
+    ViewRegion region;
+    Complex point;
+  };
+  std::optional<PointerView> ReadPointer(QPoint position);
+  // Writes the region into four boxes in the coordinate format, unless it overflowed.
+  bool WriteCoordinates(const std::array<QLineEdit*, 4>& boxes, const ViewRegion& region);
 
   // The render's end on the UI thread.
   void FinishRender(PlainRender result, const Stopwatch& clock, const std::function<void()>& then);
