@@ -38,17 +38,9 @@ class PixelColours {
   // The colours of the points of the set, indexed by x + y.
   const Bgr* SetColoursByDiagonal() const { return setColours_.data(); }
 
-  // Plain colouring of an escaped point.
+  // Plain colouring of an escaped point: entry ((band + s) mod U) + 1.
   void PutBand(std::uint8_t* pixel, std::int32_t band) const {
-    // (band + s) mod U without 64-bit division: band mod U + s mod U is below 2U.
-    std::uint32_t index = static_cast<std::uint32_t>(band) % length_ + shift_;
-    if (index >= length_) {
-      index -= length_;
-    }
-    ++index;  // entry 0 is never used
-    pixel[0] = blue_[index];
-    pixel[1] = green_[index];
-    pixel[2] = red_[index];
+    std::memcpy(pixel, bandColours_[Remainder(static_cast<std::uint32_t>(band))].data(), 3);
   }
 
  private:
@@ -57,8 +49,17 @@ class PixelColours {
   std::span<const std::uint8_t> blue_;
   std::span<const std::uint8_t> green_;
   std::span<const std::uint8_t> red_;
+  // band mod U by a multiplication instead of a division (exact for every 32-bit band and U,
+  // after Lemire, Kaser and Kurz, "Faster remainder by direct computation").
+  std::uint32_t Remainder(std::uint32_t band) const {
+    const std::uint64_t fraction = reciprocal_ * band;
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(fraction) * length_) >> 64);
+  }
+
   std::uint32_t length_ = 0;  // U, the highest index of the tables
-  std::uint32_t shift_ = 0;   // s mod U
+  std::uint64_t reciprocal_ = 0;
+  // The colour of an escaped point by its band mod U, with the shift already applied.
+  std::vector<Bgr> bandColours_;
   // Indexed by x + y. With the palette pattern a point's colour depends on x + y only, so a
   // table of the diagonals saves the rounding per pixel; without it all entries are the same.
   std::vector<Bgr> setColours_;
@@ -79,7 +80,12 @@ PixelColours::PixelColours(const PictureColouring& colouring, std::int32_t width
   // The product is exact; only the division is done in double.
   const auto shift = static_cast<std::int64_t>(
       std::floor(static_cast<double>(colouring.PaletteOffset * palette) / 100.0));
-  shift_ = static_cast<std::uint32_t>(shift % palette);
+  reciprocal_ = std::numeric_limits<std::uint64_t>::max() / length_ + 1;
+  bandColours_.resize(length_);
+  for (std::uint32_t residue = 0; residue < length_; ++residue) {
+    const auto index = static_cast<std::size_t>((residue + shift) % palette + 1);
+    bandColours_[residue] = Bgr{blue_[index], green_[index], red_[index]};
+  }
 
   const std::size_t diagonals = static_cast<std::size_t>(width) + height + 1;
   if (!colouring.PaintSetWithPalette) {

@@ -105,22 +105,24 @@ TEST_P(PlainBandTest, PicksTheShiftedEntry) {
   EXPECT_EQ(PixelAt(out, 1, 1, 1), palette.Entry(c.entry));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, PlainBandTest,
-                         ::testing::Values(
-                             // Offset 0: entry 0 is skipped, the palette repeats every 103 bands.
-                             BandCase{104, 0, 1, 2}, BandCase{104, 0, 102, 103},
-                             BandCase{104, 0, 103, 1}, BandCase{104, 0, 104, 2},
-                             BandCase{104, 0, 8192, 56},
-                             // Offset 100 shifts by the whole palette.
-                             BandCase{104, 100, 1, 2}, BandCase{104, 100, 102, 103},
-                             BandCase{104, 100, 103, 1},
-                             // 50 % of 103 is 51.5, 99 % is 101.97: the shift is rounded down.
-                             BandCase{104, 50, 1, 53}, BandCase{104, 50, 52, 1},
-                             BandCase{104, 99, 1, 103}, BandCase{104, 99, 2, 1},
-                             // Five entries, U = 4: 30 % gives a shift of 1.
-                             BandCase{5, 30, 1, 3}, BandCase{5, 0, 4, 1},
-                             // The largest band plus a shift must not overflow.
-                             BandCase{5, 100, kInt32Max, 4}, BandCase{104, 99, kInt32Max, 81}));
+INSTANTIATE_TEST_SUITE_P(
+    Bands, PlainBandTest,
+    ::testing::Values(
+        // Offset 0: entry 0 is skipped, the palette repeats every 103 bands.
+        BandCase{104, 0, 1, 2}, BandCase{104, 0, 102, 103}, BandCase{104, 0, 103, 1},
+        BandCase{104, 0, 104, 2}, BandCase{104, 0, 8192, 56},
+        // Offset 100 shifts by the whole palette.
+        BandCase{104, 100, 1, 2}, BandCase{104, 100, 102, 103}, BandCase{104, 100, 103, 1},
+        // 50 % of 103 is 51.5, 99 % is 101.97: the shift is rounded down.
+        BandCase{104, 50, 1, 53}, BandCase{104, 50, 52, 1}, BandCase{104, 99, 1, 103},
+        BandCase{104, 99, 2, 1},
+        // Five entries, U = 4: 30 % gives a shift of 1.
+        BandCase{5, 30, 1, 3}, BandCase{5, 0, 4, 1},
+        // The largest band plus a shift must not overflow.
+        BandCase{5, 100, kInt32Max, 4}, BandCase{104, 99, kInt32Max, 81},
+        // One usable entry, and the longest palette at large bands.
+        BandCase{2, 0, kInt32Max, 1}, BandCase{2, 50, 7, 1}, BandCase{270, 0, kInt32Max, 158},
+        BandCase{270, 50, kInt32Max - 1, 22}));
 
 TEST(PlainPixels, PaintTheSetInTheSetColourAsStored) {
   BandGrid grid(2, 2);
