@@ -70,7 +70,7 @@ float EscapedIn(std::int32_t iteration, double previousSquaredModulus) {
 // The lanes' state between vector steps. A lane whose orbit ends is refilled with the next
 // point at once, so no lane idles until the points run out; idle lanes iterate 0 under c = 0,
 // which stays 0 and raises no flag.
-struct Lanes {
+struct LaneState {
   HWY_ALIGN double x[kLanes];
   HWY_ALIGN double y[kLanes];
   HWY_ALIGN double cx[kLanes];
@@ -114,7 +114,7 @@ class Orbits {
   template <std::int32_t Formula>
   std::int64_t Settle(std::int64_t step, std::size_t lanes);
 
-  Lanes lanes_;
+  LaneState lanes_;
   const OrbitStart* points_;
   std::int32_t count_;
   std::int32_t next_ = 0;
@@ -151,8 +151,8 @@ std::int64_t Orbits::Settle(std::int64_t step, std::size_t lanes) {
 template <std::int32_t Formula>
 bool Orbits::Run() {
   const D d;
-  const std::size_t n = hn::Lanes(d);
-  const std::size_t lanes = kVectors * n;
+  const std::size_t perVector = hn::Lanes(d);
+  const std::size_t lanes = kVectors * perVector;
   for (std::size_t lane = 0; lane < lanes; ++lane) {
     Fill(lane, 0);
   }
@@ -161,10 +161,10 @@ bool Orbits::Run() {
   V x[kVectors], y[kVectors], cx[kVectors], cy[kVectors], previous[kVectors];
   MENGENSCHAU_UNROLL_VECTORS
   for (std::size_t k = 0; k < kVectors; ++k) {
-    x[k] = hn::Load(d, lanes_.x + k * n);
-    y[k] = hn::Load(d, lanes_.y + k * n);
-    cx[k] = hn::Load(d, lanes_.cx + k * n);
-    cy[k] = hn::Load(d, lanes_.cy + k * n);
+    x[k] = hn::Load(d, lanes_.x + k * perVector);
+    y[k] = hn::Load(d, lanes_.y + k * perVector);
+    cx[k] = hn::Load(d, lanes_.cx + k * perVector);
+    cy[k] = hn::Load(d, lanes_.cy + k * perVector);
     previous[k] = hn::Zero(d);
   }
   for (std::int64_t step = 0;; ++step) {
@@ -184,11 +184,11 @@ bool Orbits::Run() {
     if (HWY_UNLIKELY(step == deadline || !hn::AllFalse(d, escaped))) {
       MENGENSCHAU_UNROLL_VECTORS
       for (std::size_t k = 0; k < kVectors; ++k) {
-        hn::Store(x[k], d, lanes_.x + k * n);
-        hn::Store(y[k], d, lanes_.y + k * n);
-        hn::Store(squared[k], d, lanes_.squared + k * n);
+        hn::Store(x[k], d, lanes_.x + k * perVector);
+        hn::Store(y[k], d, lanes_.y + k * perVector);
+        hn::Store(squared[k], d, lanes_.squared + k * perVector);
         if constexpr (Formula == 5) {
-          hn::Store(previous[k], d, lanes_.previous + k * n);
+          hn::Store(previous[k], d, lanes_.previous + k * perVector);
         }
       }
       deadline = Settle<Formula>(step, lanes);
@@ -200,11 +200,11 @@ bool Orbits::Run() {
       }
       MENGENSCHAU_UNROLL_VECTORS
       for (std::size_t k = 0; k < kVectors; ++k) {
-        x[k] = hn::Load(d, lanes_.x + k * n);
-        y[k] = hn::Load(d, lanes_.y + k * n);
-        cx[k] = hn::Load(d, lanes_.cx + k * n);
-        cy[k] = hn::Load(d, lanes_.cy + k * n);
-        squared[k] = hn::Load(d, lanes_.squared + k * n);
+        x[k] = hn::Load(d, lanes_.x + k * perVector);
+        y[k] = hn::Load(d, lanes_.y + k * perVector);
+        cx[k] = hn::Load(d, lanes_.cx + k * perVector);
+        cy[k] = hn::Load(d, lanes_.cy + k * perVector);
+        squared[k] = hn::Load(d, lanes_.squared + k * perVector);
       }
     }
     if constexpr (Formula == 5) {
