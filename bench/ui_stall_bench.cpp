@@ -1,0 +1,85 @@
+// How live the main window stays during a big render: a 1 ms timer on the UI thread probes the
+// event loop while the window renders 1200 × 1200 pixels with n = 8192, and the longest gap
+// between two ticks is the longest stall, the end of the render (writing, loading and showing
+// the picture, the large window) included.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+
+#include "mengenschau/engine/render_state.h"
+#include "mengenschau/main_window/form1.h"
+#include "mengenschau/platform/number_locale.h"
+
+namespace mengenschau {
+namespace {
+
+void WindowRenderStall(benchmark::State& state) {
+  QTemporaryDir directory;
+  QDir::setCurrent(directory.path());
+  RenderState renderState;
+  Form1 window(renderState, NumberLocale::German());
+  window.show();
+  window.findChild<QComboBox*>(QStringLiteral("cboBreite"))->setCurrentText(QStringLiteral("1200"));
+  window.findChild<QComboBox*>(QStringLiteral("cbo_n"))->setCurrentText(QStringLiteral("8192"));
+  auto* compute = window.findChild<QPushButton*>(QStringLiteral("cmd_berechnen"));
+  double longest = 0;
+  double sum = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    double stall = 0;
+    qint64 last = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      stall = std::max(stall, static_cast<double>(now - last) / 1e6);
+      last = now;
+    });
+    QEventLoop loop;
+    QTimer done;
+    done.setInterval(1);
+    QObject::connect(&done, &QTimer::timeout, [&] {
+      if (!window.RenderRunning()) {
+        loop.quit();
+      }
+    });
+    clock.start();
+    probe.start();
+    compute->click();
+    done.start();
+    loop.exec();
+    // One more tick after the end, so a stall in the render's last step is seen.
+    QEventLoop after;
+    QTimer::singleShot(5, &after, &QEventLoop::quit);
+    after.exec();
+    longest = std::max(longest, stall);
+    sum += stall;
+  }
+  state.counters["longest_stall_ms"] = longest;
+  state.counters["mean_stall_ms"] = sum / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(WindowRenderStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+}  // namespace
+}  // namespace mengenschau
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
