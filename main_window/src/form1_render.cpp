@@ -103,7 +103,11 @@ void Form1::FinishRender(PlainRender result, const Stopwatch& clock,
   ProgressBar->setValue(ProgressBar->maximum());
   sizeBeforeRender_.reset();
   state_.IterationGrid = std::move(result.grid);
-  WritePictureFile(*state_.IterationGrid);
+  WritePictureFile(*state_.IterationGrid,
+                   [this, clock, then](bool) { FinishCaptions(clock, then); });
+}
+
+void Form1::FinishCaptions(const Stopwatch& clock, const std::function<void()>& then) {
   const MandelZoomResult zoom = MandelZoom();
   if (zoom.failure) {
     ShowFailure(*zoom.failure);
@@ -122,46 +126,86 @@ MandelZoomResult Form1::MandelZoom() const {
   return ::mengenschau::MandelZoom(Utf8(txt_rbis->text()), Utf8(txt_rvon->text()), locale_);
 }
 
-bool Form1::WritePictureFile(const BandGrid& grid) {
+namespace {
+
+// Everything the writer reads, copied at the moment of writing, so that the UI thread may
+// change the state while the file is written.
+struct PictureJob {
+  std::filesystem::path path;
+  BandGrid grid;
+  std::optional<ColourGrids> smooth;
+  PaletteTables palette;
+  std::int32_t PaletteOffset = 0;
+  BgrColour SetColour;
+  bool PaintSetWithPalette = false;
+};
+
+struct WrittenPicture {
+  QString failure;  // the message for the user; empty when the picture was written and loaded
+  QImage picture;
+};
+
+WrittenPicture WriteAndLoad(const PictureJob& job) {
+  const PictureColouring colouring{job.palette.blue,  job.palette.green, job.palette.red,
+                                   job.PaletteOffset, job.SetColour,     job.PaintSetWithPalette};
+  if (const auto failure = ::mengenschau::WritePictureFile(
+          job.path, job.grid, job.smooth ? &*job.smooth : nullptr, colouring)) {
+    return {Qs(*failure), {}};
+  }
+  // What the window shows comes from the file, not from the grid.
+  const QString file = QString::fromStdString(job.path.string());
+  QImage picture;
+  if (!picture.load(file)) {
+    return {PictureFailure(QStringLiteral("Das Bild „%1“ lässt sich nicht laden.").arg(file)), {}};
+  }
+  return {{}, picture};
+}
+
+}  // namespace
+
+void Form1::WritePictureFile(const BandGrid& grid, std::function<void(bool shown)> then) {
+  auto finish = [then](bool shown) {
+    if (then) {
+      then(shown);
+    }
+  };
   const auto path = FileInCurrentDirectory(kPictureFileName);
   if (!path) {
     ShowMessage(this, PictureFailure(
                           QStringLiteral("Das aktuelle Verzeichnis ist nicht mehr erreichbar.")));
-    return false;
+    return finish(false);
   }
-  const PaletteTables& palette = LookUpPalette(state_.PaletteNumber, kNoRandomPalette);
-  const PictureColouring colouring{palette.blue,     palette.green,
-                                   palette.red,      state_.PaletteOffset,
-                                   state_.SetColour, state_.PaintSetWithPalette};
-  const ColourGrids* smooth = nullptr;
-  if (OptSmooth->isChecked()) {
-    if (!state_.ChannelGrids) {
-      ShowMessage(
-          this,
-          PictureFailure(QStringLiteral("Für die weiche Färbung fehlen die Farben des Bildes.")));
-      return false;
-    }
-    smooth = &*state_.ChannelGrids;
+  if (OptSmooth->isChecked() && !state_.ChannelGrids) {
+    ShowMessage(this, PictureFailure(
+                          QStringLiteral("Für die weiche Färbung fehlen die Farben des Bildes.")));
+    return finish(false);
   }
-  if (const auto failure = ::mengenschau::WritePictureFile(*path, grid, smooth, colouring)) {
-    ShowMessage(this, Qs(*failure));
-    return false;
-  }
+  PictureJob job{*path,
+                 grid,
+                 OptSmooth->isChecked() ? state_.ChannelGrids : std::nullopt,
+                 LookUpPalette(state_.PaletteNumber, kNoRandomPalette),
+                 state_.PaletteOffset,
+                 state_.SetColour,
+                 state_.PaintSetWithPalette};
+  pictureWriter_.Post([job = std::move(job)] { return WriteAndLoad(job); },
+                      [this, finish](WrittenPicture written) {
+                        if (!written.failure.isEmpty()) {
+                          ShowMessage(this, written.failure);
+                          return finish(false);
+                        }
+                        ShowWrittenPicture(written.picture);
+                        finish(true);
+                      });
+}
+
+void Form1::ShowWrittenPicture(const QImage& picture) {
   if (state_.ImageWidth >= 800 || state_.ImageHeight >= 800) {
     if (!largePicture_) {
       largePicture_ = std::make_unique<LargePicture>();
     }
-    largePicture_->ShowCurrentPicture();
-  }
-  const QString file = QString::fromStdString(path->string());
-  QImage picture;
-  if (!picture.load(file)) {
-    ShowMessage(this,
-                PictureFailure(QStringLiteral("Das Bild „%1“ lässt sich nicht laden.").arg(file)));
-    return false;
+    largePicture_->ShowPicture(picture);
   }
   Bild->SetPicture(picture);
-  return true;
 }
 
 }  // namespace mengenschau

@@ -17,9 +17,9 @@ LargePicture::LargePicture() {
   resize(791, 662);
 }
 
-void LargePicture::ShowCurrentPicture() {
-  // Already the active window, it would get no focus event, so it loads here as well.
-  LoadPicture();
+void LargePicture::ShowPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
   show();
   raise();
   activateWindow();
@@ -35,14 +35,19 @@ bool LargePicture::event(QEvent* event) {
 void LargePicture::LoadPicture() {
   // The file the writer writes, in its own letter case, so a case-sensitive file system finds it.
   const auto path = FileInCurrentDirectory(kPictureFileName);
-  QImage loaded;
-  if (path && loaded.load(QString::fromStdString(path->string()))) {
-    picture_ = loaded;
-  } else {
-    // An empty window tells that there is no picture to show; nothing else depends on it.
-    picture_ = QImage();
-  }
-  update();
+  loader_.Post(
+      [path] {
+        QImage loaded;
+        if (path) {
+          loaded.load(QString::fromStdString(path->string()));
+        }
+        return loaded;
+      },
+      [this](QImage loaded) {
+        // An empty window tells that there is no picture to show; nothing else depends on it.
+        picture_ = std::move(loaded);
+        update();
+      });
 }
 
 void LargePicture::paintEvent(QPaintEvent*) {

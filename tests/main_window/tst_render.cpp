@@ -265,14 +265,14 @@ void Render::theLargeWindowLoadsTheFileWhenItGainsTheFocus() {
   QCOMPARE(large->Picture().size(), QSize(1200, 1200));
   large->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(large));
-  QCOMPARE(large->Picture(), QImage(w.PicturePath()));
+  QTRY_COMPARE(large->Picture(), QImage(w.PicturePath()));
   // Without a file it shows nothing, and the program goes on.
   w.form->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
   QFile::remove(w.PicturePath());
   large->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(large));
-  QVERIFY(large->Picture().isNull());
+  QTRY_VERIFY(large->Picture().isNull());
   large->close();
 }
 

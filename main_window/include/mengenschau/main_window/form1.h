@@ -12,6 +12,7 @@
 #include "mengenschau/engine/render_state.h"
 #include "mengenschau/main_window/navigation.h"
 #include "mengenschau/main_window/render_runner.h"
+#include "mengenschau/main_window/serial_worker.h"
 #include "mengenschau/platform/number_locale.h"
 #include "mengenschau/platform/stopwatch.h"
 
@@ -43,7 +44,8 @@ class Form1 : public QWidget {
   // written and shown. A request while a render runs cancels that one, and its `then` never
   // runs. A text that does not read, or a failed render, shows a message and changes nothing.
   void julia(std::function<void()> then = {});
-  bool RenderRunning() const { return runner_.Running(); }
+  // Whether a render, or the writing and showing of its picture, is still under way.
+  bool RenderRunning() const { return runner_.Running() || pictureWriter_.pending() > 0; }
   // Stops a running render; the picture shown stays.
   void CancelRender();
 
@@ -60,9 +62,11 @@ class Form1 : public QWidget {
 
   void UpdatePointerShape();
 
-  // Writes the picture file from `grid` with the current colours, then shows it (in the large
-  // window too from 800 pixels on). Reports its own failures; true when the picture was shown.
-  bool WritePictureFile(const BandGrid& grid);
+  // Writes the picture file from `grid` with the colours as they stand now, then shows it (in
+  // the large window too from 800 pixels on). Encoding, writing and loading run off the UI
+  // thread, one picture after the other; `then(shown)` runs afterwards on the UI thread.
+  // Reports its own failures.
+  void WritePictureFile(const BandGrid& grid, std::function<void(bool shown)> then = {});
 
   const QString& DecimalSeparator() const { return DecimalSeparator_; }
   LargePicture* largePicture() const { return largePicture_.get(); }
@@ -101,6 +105,8 @@ class Form1 : public QWidget {
 
   // The render's end on the UI thread.
   void FinishRender(PlainRender result, const Stopwatch& clock, const std::function<void()>& then);
+  void FinishCaptions(const Stopwatch& clock, const std::function<void()>& then);
+  void ShowWrittenPicture(const QImage& picture);
   void AbandonRender(const QString& message);
 
   ViewTexts CurrentViewTexts() const;
@@ -112,6 +118,7 @@ class Form1 : public QWidget {
   QString DecimalSeparator_;
   mengenschau::SavedView SavedView_;
   RenderRunner runner_;
+  SerialWorker pictureWriter_;
   QTimer progressTimer_;
   // The picture size that belongs to the picture shown, restored when a render is abandoned.
   std::optional<std::pair<std::int32_t, std::int32_t>> sizeBeforeRender_;

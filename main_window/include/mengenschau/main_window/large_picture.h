@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "mengenschau/main_window/serial_worker.h"
+
 namespace mengenschau {
 
 // The large picture window: the picture file at its natural size from the top-left corner,
@@ -13,8 +15,8 @@ class LargePicture : public QWidget {
  public:
   LargePicture();
 
-  // Shows the window, or brings it to the front, and loads the current file.
-  void ShowCurrentPicture();
+  // Shows the window, or brings it to the front, with the picture just loaded from the file.
+  void ShowPicture(const QImage& picture);
 
   const QImage& Picture() const { return picture_; }
 
@@ -26,6 +28,7 @@ class LargePicture : public QWidget {
   void LoadPicture();
 
   QImage picture_;
+  SerialWorker loader_;  // loads off the UI thread, so a large file never stalls the window
 };
 
 }  // namespace mengenschau
