@@ -199,7 +199,8 @@ void Form1::WritePictureFile(const BandGrid& grid, std::function<void(bool shown
 }
 
 void Form1::ShowWrittenPicture(const QImage& picture) {
-  if (state_.ImageWidth >= 800 || state_.ImageHeight >= 800) {
+  // A picture that arrives after the main window has been closed brings no window back.
+  if (isVisible() && (state_.ImageWidth >= 800 || state_.ImageHeight >= 800)) {
     if (!largePicture_) {
       largePicture_ = std::make_unique<LargePicture>();
     }

@@ -29,6 +29,7 @@ class Render : public QObject {
   void opensTheLargeWindowFrom800Pixels_data();
   void opensTheLargeWindowFrom800Pixels();
   void theLargeWindowLoadsTheFileWhenItGainsTheFocus();
+  void closingTheMainWindowDuringARenderBringsNoWindowBack();
 };
 
 void Render::writesThePictureAndShowsItFromTheFile() {
@@ -274,6 +275,23 @@ void Render::theLargeWindowLoadsTheFileWhenItGainsTheFocus() {
   QVERIFY(QTest::qWaitForWindowActive(large));
   QTRY_VERIFY(large->Picture().isNull());
   large->close();
+}
+
+void Render::closingTheMainWindowDuringARenderBringsNoWindowBack() {
+  RenderGate gate({1});
+  Window w(NumberLocale::German(), gate.Function());
+  w.Select("cboBreite", "800");
+  w.Click("cmd_berechnen");
+  QTRY_COMPARE(gate.waiting(), 1);
+  w.Click("Command2");
+  QVERIFY(!w.form->isVisible());
+  QVERIFY(!w.form->RenderRunning());
+  gate.Release();
+  QTRY_COMPARE(gate.finished(), 1);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QVERIFY(!w.form->largePicture());
+  QVERIFY(!QFile::exists(w.PicturePath()));
 }
 
 QTEST_MAIN(Render)
