@@ -25,7 +25,8 @@ void WindowRenderStall(benchmark::State& state) {
   QTemporaryDir directory;
   QDir::setCurrent(directory.path());
   RenderState renderState;
-  Form1 window(renderState, NumberLocale::German());
+  RandomPalette randomPalette;
+  Form1 window(renderState, randomPalette, NumberLocale::German());
   window.show();
   window.findChild<QComboBox*>(QStringLiteral("cboBreite"))->setCurrentText(QStringLiteral("1200"));
   window.findChild<QComboBox*>(QStringLiteral("cbo_n"))->setCurrentText(QStringLiteral("8192"));

@@ -43,8 +43,13 @@ QFont Underlined(const QFont& base) {
 
 }  // namespace
 
-Form1::Form1(RenderState& state, NumberLocale locale, RenderFunction render, QWidget* parent)
-    : QWidget(parent), state_(state), locale_(std::move(locale)), runner_(std::move(render)) {
+Form1::Form1(RenderState& state, RandomPalette& randomPalette, NumberLocale locale,
+             RenderFunction render, QWidget* parent)
+    : QWidget(parent),
+      state_(state),
+      randomPalette_(randomPalette),
+      locale_(std::move(locale)),
+      runner_(std::move(render)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(WindowCaption());
   setWindowIcon(ProgramIcon());

@@ -10,7 +10,6 @@
 #include "mengenschau/main_window/form1.h"
 #include "mengenschau/main_window/message_box.h"
 #include "mengenschau/main_window/qt_texts.h"
-#include "mengenschau/main_window/settings_placeholder.h"
 #include "mengenschau/platform/number_text.h"
 #include "mengenschau/platform/random_source.h"
 
@@ -91,8 +90,12 @@ void Form1::UndoClick() {
 }
 
 void Form1::FarbpalettenClick() {
-  if (!settings_) {
-    settings_ = std::make_unique<SettingsPlaceholder>();
+  if (!settingsMaker_) {
+    return;
+  }
+  // A closed dialog is made anew, so that it loads the state as it stands now.
+  if (!settings_ || !settings_->isVisible()) {
+    settings_ = settingsMaker_();
   }
   settings_->show();
   settings_->raise();

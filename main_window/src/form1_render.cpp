@@ -21,9 +21,6 @@
 namespace mengenschau {
 namespace {
 
-// The random palette comes with the settings dialog; until then no palette 2 can be chosen.
-const PaletteTables kNoRandomPalette;
-
 QString PictureFailure(const QString& description) {
   return description + Qs(kPictureWriteFailureSuffix);
 }
@@ -122,6 +119,10 @@ void Form1::FinishCaptions(const Stopwatch& clock, const std::function<void()>& 
   }
 }
 
+bool Form1::SmoothSelected() const {
+  return OptSmooth->isChecked();
+}
+
 MandelZoomResult Form1::MandelZoom() const {
   return ::mengenschau::MandelZoom(Utf8(txt_rbis->text()), Utf8(txt_rvon->text()), locale_);
 }
@@ -183,7 +184,7 @@ void Form1::WritePictureFile(const BandGrid& grid, std::function<void(bool shown
   PictureJob job{*path,
                  grid,
                  OptSmooth->isChecked() ? state_.ChannelGrids : std::nullopt,
-                 LookUpPalette(state_.PaletteNumber, kNoRandomPalette),
+                 LookUpPalette(state_.PaletteNumber, randomPalette_.tables),
                  state_.PaletteOffset,
                  state_.SetColour,
                  state_.PaintSetWithPalette};

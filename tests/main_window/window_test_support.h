@@ -23,6 +23,7 @@
 #include "mengenschau/main_window/picture_box.h"
 #include "mengenschau/palettes/palette_catalogue.h"
 #include "mengenschau/picture_file/picture_file.h"
+#include "mengenschau/settings_dialog/form2.h"
 
 namespace mengenschau::testing {
 
@@ -102,7 +103,8 @@ class Window {
   explicit Window(NumberLocale locale = NumberLocale::German(), RenderFunction render = RenderPlain)
       : previous_(QDir::currentPath()) {
     QDir::setCurrent(directory_.path());
-    form = std::make_unique<Form1>(state, std::move(locale), std::move(render));
+    form = std::make_unique<Form1>(state, randomPalette, std::move(locale), std::move(render));
+    form->SetSettingsMaker([this] { return std::make_unique<Form2>(state, randomPalette, *form); });
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     // Qt drops a move to where the pointer already is, and the last window stood here too.
@@ -163,6 +165,7 @@ class Window {
   QTemporaryDir directory_;
   QString previous_;
   RenderState state;
+  RandomPalette randomPalette;
   MessageBoxWatcher messages;
   std::unique_ptr<Form1> form;
 };

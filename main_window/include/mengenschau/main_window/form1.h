@@ -12,6 +12,7 @@
 #include "mengenschau/main_window/navigation.h"
 #include "mengenschau/main_window/render_runner.h"
 #include "mengenschau/main_window/serial_worker.h"
+#include "mengenschau/palettes/random_palette.h"
 #include "mengenschau/platform/number_locale.h"
 #include "mengenschau/platform/stopwatch.h"
 
@@ -35,8 +36,9 @@ class Form1 : public QWidget {
 
  public:
   // `render` computes the plain grid; tests may hand in one they can hold and release.
-  Form1(RenderState& state, NumberLocale locale, RenderFunction render = RenderPlain,
-        QWidget* parent = nullptr);
+  // `randomPalette` is palette 2, built by the settings dialog.
+  Form1(RenderState& state, RandomPalette& randomPalette, NumberLocale locale,
+        RenderFunction render = RenderPlain, QWidget* parent = nullptr);
   ~Form1() override;
 
   // Starts a render of the current inputs off the UI thread; `then` runs once it has been
@@ -66,6 +68,15 @@ class Form1 : public QWidget {
   // thread, one picture after the other; `then(shown)` runs afterwards on the UI thread.
   // Reports its own failures.
   void WritePictureFile(const BandGrid& grid, std::function<void(bool shown)> then = {});
+
+  // Whether "Spezial", the smooth colouring, is the chosen formula.
+  bool SmoothSelected() const;
+
+  // Makes the settings dialog that "Farbpaletten" shows; each showing after a close makes a new
+  // one, so the dialog loads afresh. Without a maker the button does nothing.
+  using SettingsMaker = std::function<std::unique_ptr<QWidget>()>;
+  void SetSettingsMaker(SettingsMaker maker) { settingsMaker_ = std::move(maker); }
+  QWidget* settingsDialog() const { return settings_.get(); }
 
   const QString& DecimalSeparator() const { return DecimalSeparator_; }
   LargePicture* largePicture() const { return largePicture_.get(); }
@@ -113,6 +124,7 @@ class Form1 : public QWidget {
 
   bool sized_ = false;
   RenderState& state_;
+  RandomPalette& randomPalette_;
   const NumberLocale locale_;
   QString DecimalSeparator_;
   mengenschau::SavedView SavedView_;
@@ -122,6 +134,7 @@ class Form1 : public QWidget {
   // The picture size that belongs to the picture shown, restored when a render is abandoned.
   std::optional<std::pair<std::int32_t, std::int32_t>> sizeBeforeRender_;
   std::unique_ptr<LargePicture> largePicture_;
+  SettingsMaker settingsMaker_;
   std::unique_ptr<QWidget> settings_;
 
   QLabel* Picture1 = nullptr;
