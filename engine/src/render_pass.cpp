@@ -1,37 +1,15 @@
 #include "mengenschau/engine/render_pass.h"
 
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 #include "column_pool.h"
+#include "column_work.h"
 #include "mengenschau/engine/escape_values.h"
 #include "mengenschau/engine/iterate_point.h"
 
 namespace mengenschau {
 namespace {
-
-// Counts finished pixels for the window's poll and for the progress callback.
-class ProgressReport {
- public:
-  explicit ProgressReport(const RenderControl& control) : control_(control) {}
-
-  void ColumnFinished(std::int32_t pixels) {
-    if (control_.finishedPixels != nullptr) {
-      control_.finishedPixels->fetch_add(pixels, std::memory_order_relaxed);
-    }
-    if (control_.progress) {
-      const std::lock_guard lock(mutex_);
-      pixels_ += pixels;
-      control_.progress(pixels_);
-    }
-  }
-
- private:
-  const RenderControl& control_;
-  std::mutex mutex_;
-  std::int64_t pixels_ = 0;  // guarded by mutex_
-};
 
 // One thread's share of the plain loop, with its own buffers.
 class PlainColumns {
@@ -48,11 +26,7 @@ class PlainColumns {
   std::optional<RenderFailureKind> operator()(std::int32_t x) {
     const RenderParameters& p = parameters_;
     const std::int32_t n = p.IterationLimit;
-    const double re = PlaneCoordinate(x, steps_.real, p.Region.realMin);
-    for (std::int32_t y = 1; y <= p.ImageHeight; ++y) {
-      const Complex pixel{re, PlaneCoordinate(y, steps_.imag, p.Region.imagMin)};
-      starts_[y - 1] = p.JuliaMode ? OrbitStart{pixel, p.c} : OrbitStart{{0.0, 0.0}, pixel};
-    }
+    ColumnOrbitStarts(p, steps_, x, starts_);
     EscapeValues(starts_, n, p.FormulaNumber, p.Exponent, values_);
     auto column = grid_.column(x);
     for (std::size_t row = 0; row < values_.size(); ++row) {

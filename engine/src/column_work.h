@@ -1,0 +1,35 @@
+#pragma once
+
+// Pieces that the plain loop and both smooth passes share.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+
+#include "mengenschau/engine/escape_values.h"
+#include "mengenschau/engine/render_pass.h"
+
+namespace mengenschau {
+
+// Counts finished pixels for the window's poll and for the progress callback.
+class ProgressReport {
+ public:
+  explicit ProgressReport(const RenderControl& control) : control_(control) {}
+
+  void ColumnFinished(std::int32_t pixels);
+  // Back to 0, as between the two smooth passes; called while no column runs.
+  void Restart();
+
+ private:
+  const RenderControl& control_;
+  std::mutex mutex_;
+  std::int64_t pixels_ = 0;  // guarded by mutex_
+};
+
+// The orbit starts of column x, row 1 first: z₀ = pixel and c fixed in Julia mode, z₀ = 0 and
+// c = pixel in Mandelbrot mode.
+void ColumnOrbitStarts(const RenderParameters& parameters, PixelSteps steps, std::int32_t x,
+                       std::span<OrbitStart> starts);
+
+}  // namespace mengenschau
