@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace mengenschau {
 namespace {
@@ -68,8 +69,7 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
-                                              std::span<const std::uint8_t> bytes) {
+std::variant<ReplacingFile, std::string> ReplacingFile::Open(const std::filesystem::path& path) {
   if (!path.has_filename()) {
     return FailureOf(path, EISDIR);
   }
@@ -78,21 +78,67 @@ std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
   if (fd < 0) {
     return FailureOf(path, errno);
   }
-  int failure = WriteAll(fd, bytes);
+  return ReplacingFile(path, std::move(temporary), fd);
+}
+
+ReplacingFile::ReplacingFile(std::filesystem::path target, std::filesystem::path temporary, int fd)
+    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+
+ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+ReplacingFile::~ReplacingFile() {
+  Discard();
+}
+
+void ReplacingFile::Discard() noexcept {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    fd_ = -1;
+  }
+}
+
+std::optional<std::string> ReplacingFile::Commit(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) {
+    return FailureOf(target_, EBADF);
+  }
+  int failure = WriteAll(fd_, bytes);
   // Close even after a failed write; its own failure (delayed write errors) counts too.
-  if (::close(fd) != 0 && failure == 0) {
+  if (::close(std::exchange(fd_, -1)) != 0 && failure == 0) {
     failure = errno;
   }
-  // No fsync: the picture is written again by every render, and the rename alone already
-  // guarantees that readers see the old file or the whole new one.
-  if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+  // No fsync: the files are written again and again, and the rename alone already guarantees
+  // that readers see the old file or the whole new one.
+  if (failure == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     failure = errno;
   }
   if (failure != 0) {
-    ::unlink(temporary.c_str());
-    return FailureOf(path, failure);
+    ::unlink(temporary_.c_str());
+    return FailureOf(target_, failure);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
+                                              std::span<const std::uint8_t> bytes) {
+  std::variant<ReplacingFile, std::string> opened = ReplacingFile::Open(path);
+  if (const std::string* failure = std::get_if<std::string>(&opened)) {
+    return *failure;
+  }
+  return std::get<ReplacingFile>(opened).Commit(bytes);
 }
 
 std::string DescribeSystemError(int errorNumber) {
@@ -133,6 +179,8 @@ std::string DescribeSystemError(int errorNumber) {
       return "Unterbrochener Systemaufruf";
     case EINVAL:
       return "Ungültiges Argument";
+    case EBADF:
+      return "Ungültiger Dateideskriptor";
     default:
       // The standard library's text, in the thread-safe way.
       return "Systemfehler " + std::to_string(errorNumber) + " (" +

@@ -6,15 +6,46 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace mengenschau {
 
-// Writes `bytes` to a temporary file in the directory of `path` and renames it over `path`, so
-// that readers see either the old file or the complete new one, never a broken one. On failure
-// nothing at `path` changes, the temporary file is removed, and the result is a German
-// description of what went wrong (naming the file); on success the result is empty. The new
-// file gets the permissions of any newly created file (0666 less the umask), and a symbolic
-// link at `path` is replaced rather than followed. Safe to call from several threads at once.
+// A file replaced in two steps: Open creates a temporary file beside the target, Commit writes
+// the bytes into it and renames it over the target. Readers see either the old file or the
+// complete new one; a file that is never committed (or whose commit fails) leaves the target as
+// it was and no temporary file behind. The new file gets the permissions of any newly created
+// file (0666 less the umask), and a symbolic link at the target is replaced, not followed.
+class ReplacingFile {
+ public:
+  // The temporary file for `path`, or a German description of why it cannot be created (naming
+  // the file). Creating it first lets a caller learn that the place is unwritable before it
+  // does anything else.
+  static std::variant<ReplacingFile, std::string> Open(const std::filesystem::path& path);
+
+  ReplacingFile(ReplacingFile&& other) noexcept;
+  ReplacingFile& operator=(ReplacingFile&& other) noexcept;
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  ~ReplacingFile();
+
+  // Writes all of `bytes`, closes the file and renames it over the target; empty on success,
+  // otherwise a German description naming the file, with the temporary file removed and the
+  // target unchanged. Only the first call can succeed: afterwards (and on a moved-from file)
+  // there is no temporary file left to commit.
+  std::optional<std::string> Commit(std::span<const std::uint8_t> bytes);
+
+ private:
+  ReplacingFile(std::filesystem::path target, std::filesystem::path temporary, int fd);
+  void Discard() noexcept;
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;  // -1 once committed, discarded or moved from
+};
+
+// Open and Commit of a ReplacingFile in one call: `path` holds exactly `bytes` afterwards, or is
+// unchanged and the result is the German description of the failure; empty on success. Safe to
+// call from several threads at once.
 std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
                                               std::span<const std::uint8_t> bytes);
 
