@@ -22,12 +22,14 @@ inline constexpr std::int32_t kPreviewHeight = 30;
 void WritePreviewHeader(std::vector<std::uint8_t>& out);
 
 // Appends the 30 identical rows, column b showing entry b of the random palette; while it makes
-// the first row it stores each entry into the palette's tables (StoreRandomPaletteEntry).
+// the first row it stores each entry into the palette's tables (StoreRandomPaletteEntry), which
+// must hold 104 entries each, as they do once a build has begun.
 void WritePreviewPixels(std::vector<std::uint8_t>& out, RandomPalette& palette);
 
 // Writes the preview of `palette` to `path` (a temporary file renamed over the old one) and
-// stores the palette's entries on the way. When the file cannot even be opened nothing is
-// stored, so the palette stays black; the result is then the message for the user: the
+// stores the palette's entries on the way. The file is opened first: when that fails nothing is
+// stored, so the palette stays black; when only the final write fails the entries are stored
+// and the old file stays as it was. On failure the result is the message for the user: the
 // description of the failure followed by "; SchreibenDatei2". Empty on success.
 std::optional<std::string> WritePalettePreview(const std::filesystem::path& path,
                                                RandomPalette& palette);
