@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "mengenschau/engine/render_pass.h"
+#include "mengenschau/engine/smooth_colouring.h"
 #include "mengenschau/palettes/palette_catalogue.h"
+#include "mengenschau/palettes/random_palette.h"
 #include "mengenschau/picture_file/picture_file.h"
 #include "scratch_directory.h"
 
@@ -31,19 +34,38 @@ struct ToolRun {
   std::string err;
 };
 
-// The picture the libraries make of these settings, to hold the tool's file against.
+// The picture the libraries make of these settings, to hold the tool's file against; palette 2
+// is the random palette of `randomPalette`.
 std::vector<std::uint8_t> ExpectedPicture(const RenderParameters& parameters,
                                           std::int32_t paletteNumber, std::int32_t offset,
-                                          BgrColour setColour, bool paintSetWithPalette) {
-  const PlainRender render = RenderPlain(parameters);
-  EXPECT_EQ(render.failure, std::nullopt);
-  const PaletteTables noRandom;
-  const PaletteTables& palette = LookUpPalette(paletteNumber, noRandom);
+                                          BgrColour setColour, bool paintSetWithPalette,
+                                          const PaletteTables& randomPalette = {}) {
+  const PaletteTables& palette = LookUpPalette(paletteNumber, randomPalette);
   const PictureColouring colouring{palette.blue, palette.green, palette.red,
                                    offset,       setColour,     paintSetWithPalette};
-  EncodedPicture encoded = EncodePicture(render.grid, nullptr, colouring);
+  EncodedPicture encoded;
+  if (parameters.SmoothColouring) {
+    const SmoothRender render =
+        RenderSmooth(parameters, {palette.blue, palette.green, palette.red, offset});
+    EXPECT_EQ(render.failure, std::nullopt);
+    encoded = EncodePicture(render.grid, &render.channels, colouring);
+  } else {
+    const PlainRender render = RenderPlain(parameters);
+    EXPECT_EQ(render.failure, std::nullopt);
+    encoded = EncodePicture(render.grid, nullptr, colouring);
+  }
   EXPECT_EQ(encoded.failure, std::nullopt);
   return encoded.bytes;
+}
+
+RenderParameters SmoothView() {
+  RenderParameters view;
+  view.FormulaNumber = kSmoothFormula;
+  view.SmoothColouring = true;
+  view.ImageWidth = 90;
+  view.ImageHeight = 70;
+  view.IterationLimit = 400;
+  return view;
 }
 
 // Each test runs the tool in a directory of its own, since tests run in parallel.
@@ -130,17 +152,69 @@ TEST_F(RenderToolTest, OptionsReachTheRender) {
 }
 
 TEST_F(RenderToolTest, EveryThreadCountWritesTheSameFile) {
-  RenderParameters view;
-  view.ImageWidth = 90;
-  view.ImageHeight = 70;
-  view.IterationLimit = 400;
-  const std::vector<std::uint8_t> expected = ExpectedPicture(view, 4, 10, {}, false);
-  for (const char* threads : {"1", "2", "3", "0"}) {
-    const ToolRun run = Run({"--size=90x70", "--iterations=400", "--palette=4", "--offset=10",
-                             std::string("--threads=") + threads});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadBytes(picture()), expected) << threads << " threads";
+  RenderParameters plain = SmoothView();
+  plain.FormulaNumber = 1;
+  plain.SmoothColouring = false;
+  struct Case {
+    const char* formula;
+    RenderParameters view;
+  };
+  for (const Case& c : {Case{"--formula=1", plain}, Case{"--formula=5", SmoothView()}}) {
+    const std::vector<std::uint8_t> expected = ExpectedPicture(c.view, 4, 10, {}, false);
+    for (const char* threads : {"1", "2", "3", "0"}) {
+      const ToolRun run = Run({c.formula, "--size=90x70", "--iterations=400", "--palette=4",
+                               "--offset=10", std::string("--threads=") + threads});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(ReadBytes(picture()), expected) << c.formula << ", " << threads << " threads";
+    }
   }
+}
+
+TEST_F(RenderToolTest, FormulaFiveColoursSmoothly) {
+  RenderParameters julia = SmoothView();
+  julia.JuliaMode = true;
+  julia.Region = {-1.5, 1.5, -1.2, 1.2};
+  julia.c = {-0.8, 0.156};
+  const ToolRun run =
+      Run({"--formula=5", "--set=julia", "--size=90x70", "--iterations=400",
+           "--region=-1.5,1.5,-1.2,1.2", "--c=-0.8,0.156", "--palette=9", "--set-colour=102030"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::uint8_t> expected =
+      ExpectedPicture(julia, 9, 0, BgrColour{0x30, 0x20, 0x10}, false);
+  EXPECT_EQ(ReadBytes(picture()), expected);
+  // The smooth colours are not the plain bands' colours.
+  julia.FormulaNumber = 1;
+  julia.SmoothColouring = false;
+  EXPECT_NE(expected, ExpectedPicture(julia, 9, 0, BgrColour{0x30, 0x20, 0x10}, false));
+}
+
+TEST_F(RenderToolTest, TheSeedMakesTheRandomPaletteRepeatable) {
+  RenderParameters view;
+  view.IterationLimit = 200;
+  std::vector<std::vector<std::uint8_t>> files;
+  for (const char* seed : {"7", "7", "8"}) {
+    const ToolRun run = Run({"--palette=2", std::string("--seed=") + seed, "--iterations=200"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    files.push_back(ReadBytes(picture()));
+  }
+  RandomPalette random;
+  BuildRandomPaletteWithoutPreview(random, 7);
+  EXPECT_EQ(files[0], ExpectedPicture(view, 2, 0, {}, false, random.tables));
+  EXPECT_EQ(files[1], files[0]);
+  EXPECT_NE(files[2], files[0]);
+  // The tool has no dialog to show a preview strip in.
+  EXPECT_FALSE(fs::exists(directory() / "Palette.bmp"));
+}
+
+TEST_F(RenderToolTest, WithoutASeedTheRandomPaletteComesFromTheClock) {
+  std::set<std::vector<std::uint8_t>> files;
+  for (int run = 0; run < 4; ++run) {
+    const ToolRun tool = Run({"--palette=2", "--iterations=200"});
+    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+    files.insert(ReadBytes(picture()));
+  }
+  // 104³ · 27 recipes: four equal draws in a row would mean the clock is not used.
+  EXPECT_GT(files.size(), 1u);
 }
 
 struct BadArgumentCase {
@@ -170,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, BadArgumentTest,
     testing::Values(
         BadArgumentCase{"--set=torus", "--set"}, BadArgumentCase{"--formula=0", "--formula"},
-        BadArgumentCase{"--formula=6", "--formula"}, BadArgumentCase{"--formula=5", "--formula"},
+        BadArgumentCase{"--formula=6", "--formula"},
         BadArgumentCase{"--exponent=2,5", "--exponent"}, BadArgumentCase{"--size=0x100", "--size"},
         BadArgumentCase{"--size=100x10001", "--size"}, BadArgumentCase{"--size=100", "--size"},
         BadArgumentCase{"--size=axb", "--size"}, BadArgumentCase{"--iterations=0", "--iterations"},
@@ -178,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentCase{"--region=-2,1,-1.5", "--region"},
         BadArgumentCase{"--region=-2,1,-1.5,x", "--region"}, BadArgumentCase{"--c=0.5", "--c"},
         BadArgumentCase{"--c=1e999,0", "--c"}, BadArgumentCase{"--palette=12", "--palette"},
-        BadArgumentCase{"--palette=2", "--palette"}, BadArgumentCase{"--seed=-1", "--seed"},
+        BadArgumentCase{"--seed=-1", "--seed"}, BadArgumentCase{"--seed=1x", "--seed"},
         BadArgumentCase{"--offset=101", "--offset"}, BadArgumentCase{"--offset=-1", "--offset"},
         BadArgumentCase{"--set-colour=GG0000", "--set-colour"},
         BadArgumentCase{"--set-colour=12345", "--set-colour"},

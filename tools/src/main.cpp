@@ -1,7 +1,10 @@
 #include <iostream>
+#include <memory>
 
 #include "mengenschau/engine/render_pass.h"
+#include "mengenschau/engine/smooth_colouring.h"
 #include "mengenschau/palettes/palette_catalogue.h"
+#include "mengenschau/palettes/random_palette.h"
 #include "mengenschau/picture_file/picture_file.h"
 #include "mengenschau/platform/file_writing.h"
 #include "mengenschau/tools/render_options.h"
@@ -13,6 +16,27 @@ namespace {
 constexpr int kWritten = 0;
 constexpr int kFailed = 1;
 constexpr int kBadArgument = 2;
+
+// The bands, and for the smooth colouring the colours, of one render.
+struct ToolRender {
+  BandGrid grid;
+  std::unique_ptr<ColourGrids> channels;
+  std::optional<RenderFailure> failure;
+};
+
+ToolRender Render(const RenderToolOptions& options, const PaletteTables& palette) {
+  RenderControl control;
+  control.threads = options.threads;
+  if (!options.parameters.SmoothColouring) {
+    PlainRender plain = RenderPlain(options.parameters, control);
+    return {std::move(plain.grid), nullptr, std::move(plain.failure)};
+  }
+  SmoothRender smooth = RenderSmooth(
+      options.parameters,
+      SmoothPalette{palette.blue, palette.green, palette.red, options.PaletteOffset}, control);
+  return {std::move(smooth.grid), std::make_unique<ColourGrids>(std::move(smooth.channels)),
+          std::move(smooth.failure)};
+}
 
 }  // namespace
 
@@ -34,17 +58,21 @@ int main(int argc, char** argv) {
     return kFailed;
   }
 
-  RenderControl control;
-  control.threads = options.threads;
-  const PlainRender render = RenderPlain(options.parameters, control);
+  // The tool writes no preview strip: the palette is all it needs.
+  RandomPalette randomPalette;
+  if (options.PaletteNumber == kRandomPaletteNumber) {
+    BuildRandomPaletteWithoutPreview(randomPalette,
+                                     options.seed.value_or(UniformSource::ClockSeed()));
+  }
+  const PaletteTables& palette = LookUpPalette(options.PaletteNumber, randomPalette.tables);
+
+  const ToolRender render = Render(options, palette);
   if (render.failure) {
     std::cerr << "Die Berechnung ist fehlgeschlagen: " << DescribeRenderFailure(*render.failure)
               << '\n';
     return kFailed;
   }
 
-  const PaletteTables noRandomPalette;
-  const PaletteTables& palette = LookUpPalette(options.PaletteNumber, noRandomPalette);
   PictureColouring colouring;
   colouring.blue = palette.blue;
   colouring.green = palette.green;
@@ -52,7 +80,8 @@ int main(int argc, char** argv) {
   colouring.PaletteOffset = options.PaletteOffset;
   colouring.SetColour = options.SetColour;
   colouring.PaintSetWithPalette = options.PaintSetWithPalette;
-  if (const auto failure = WritePictureFile(*output, render.grid, nullptr, colouring)) {
+  if (const auto failure =
+          WritePictureFile(*output, render.grid, render.channels.get(), colouring)) {
     std::cerr << *failure << '\n';
     return kFailed;
   }

@@ -106,12 +106,7 @@ RenderToolOptions Interpret(const RawOptions& raw) {
 
   p.FormulaNumber = WholeIn(raw.formula, kFirstFormula, kLastFormula, "--formula",
                             "eine Formel von 1 bis 5", raw.formula);
-  if (p.FormulaNumber == kSmoothFormula) {
-    throw BadOption{
-        "--formula: die Formel 5 („Spezial“) mit ihrer weichen Färbung kann dieses Werkzeug "
-        "noch nicht berechnen; erwartet eine Formel von 1 bis 4"};
-  }
-  p.SmoothColouring = false;
+  p.SmoothColouring = p.FormulaNumber == kSmoothFormula;
   p.Exponent =
       Decimal(raw.exponent, "--exponent", "eine Dezimalzahl mit Punkt, etwa 2.5", raw.exponent);
 
@@ -137,11 +132,6 @@ RenderToolOptions Interpret(const RawOptions& raw) {
 
   o.PaletteNumber = WholeIn(raw.palette, 1, kPaletteCount, "--palette",
                             "eine Palette von 1 bis " + std::to_string(kPaletteCount), raw.palette);
-  if (o.PaletteNumber == kRandomPaletteNumber) {
-    throw BadOption{
-        "--palette: die Palette 2 („Zufall“) kann dieses Werkzeug noch nicht mischen; erwartet "
-        "1 oder 3 bis 11"};
-  }
 
   if (!raw.seed.empty()) {
     std::uint64_t seed = 0;
@@ -173,14 +163,17 @@ OptionsParse ParseRenderToolOptions(int argc, const char* const* argv) {
   app.set_help_flag("-h,--help", "Diese Hilfe zeigen");
   RawOptions raw;
   app.add_option("--set", raw.set, "mandelbrot oder julia (Vorgabe: mandelbrot)");
-  app.add_option("--formula", raw.formula, "1: z²+c, 2: z³+c, 3: z⁴+c, 4: z^p+c (Vorgabe: 1)");
+  app.add_option(
+      "--formula", raw.formula,
+      "1: z²+c, 2: z³+c, 3: z⁴+c, 4: z^p+c, 5: Spezial, z²+c weich gefärbt (Vorgabe: 1)");
   app.add_option("--exponent", raw.exponent, "die Potenz p der Formel 4 (Vorgabe: 2)");
   app.add_option("--size", raw.size, "Bildgröße BREITExHÖHE in Pixeln (Vorgabe: 100x100)");
   app.add_option("--iterations", raw.iterations, "Anzahl Iterationen (Vorgabe: 128)");
   app.add_option("--region", raw.region, "Ausschnitt RMIN,RMAX,IMIN,IMAX (Vorgabe: -2,1,-1.5,1.5)");
   app.add_option("--c", raw.c, "c der Juliamenge CR,CI (Vorgabe: 0,0)");
   app.add_option("--palette", raw.palette, "Farbpalette 1..11 (Vorgabe: 1, Flammen)");
-  app.add_option("--seed", raw.seed, "Startwert der Zufallspalette");
+  app.add_option("--seed", raw.seed,
+                 "Startwert der Zufallspalette (Palette 2); ohne ihn mischt die Uhrzeit");
   app.add_option("--offset", raw.offset, "Palettenverschiebung in Prozent, 0..100 (Vorgabe: 0)");
   app.add_option("--set-colour", raw.setColour,
                  "Farbe der Punkte der Menge als RRGGBB (Vorgabe: 000000)");
