@@ -49,7 +49,7 @@ Form1::Form1(RenderState& state, RandomPalette& randomPalette, NumberLocale loca
       state_(state),
       randomPalette_(randomPalette),
       locale_(std::move(locale)),
-      runner_(std::move(render)) {
+      render_(std::move(render)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(WindowCaption());
   setWindowIcon(ProgramIcon());

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "mengenschau/engine/render_parameters_reading.h"
+#include "mengenschau/engine/smooth_colouring.h"
 #include "mengenschau/main_window/form1.h"
 #include "mengenschau/main_window/large_picture.h"
 #include "mengenschau/main_window/message_box.h"
@@ -49,11 +50,6 @@ void Form1::julia(std::function<void()> then) {
     return;
   }
   const RenderParameters& parameters = reading.parameters;
-  if (parameters.SmoothColouring) {
-    ShowMessage(this, QStringLiteral("Die Formel „Spezial“ mit ihrer weichen Färbung kommt mit "
-                                     "einer der nächsten Versionen."));
-    return;
-  }
   if (!runner_.Running()) {
     sizeBeforeRender_ = {state_.ImageWidth, state_.ImageHeight};
   }
@@ -62,10 +58,30 @@ void Form1::julia(std::function<void()> then) {
   ProgressBar->setMaximum(parameters.ImageWidth * parameters.ImageHeight);
   ProgressBar->setValue(0);
   const Stopwatch clock;
-  runner_.Start(parameters, [this, clock, then = std::move(then)](PlainRender result) {
+  runner_.Start(WorkFor(parameters), [this, clock, then = std::move(then)](RenderOutcome result) {
     FinishRender(std::move(result), clock, then);
   });
   progressTimer_.start();
+}
+
+RenderWork Form1::WorkFor(const RenderParameters& parameters) const {
+  if (!parameters.SmoothColouring) {
+    return [parameters, render = render_](const RenderControl& control) {
+      PlainRender plain = render(parameters, control);
+      return RenderOutcome{std::move(plain.grid), nullptr, std::move(plain.failure)};
+    };
+  }
+  // The palette as it stands now: the dialog may change it while the render runs.
+  auto palette = std::make_shared<const PaletteTables>(
+      LookUpPalette(state_.PaletteNumber, randomPalette_.tables));
+  const std::int32_t offset = state_.PaletteOffset;
+  return [parameters, palette, offset](const RenderControl& control) {
+    SmoothRender smooth = RenderSmooth(
+        parameters, SmoothPalette{palette->blue, palette->green, palette->red, offset}, control);
+    return RenderOutcome{std::move(smooth.grid),
+                         std::make_shared<const ColourGrids>(std::move(smooth.channels)),
+                         std::move(smooth.failure)};
+  };
 }
 
 void Form1::CancelRender() {
@@ -88,7 +104,7 @@ void Form1::AbandonRender(const QString& message) {
   }
 }
 
-void Form1::FinishRender(PlainRender result, const Stopwatch& clock,
+void Form1::FinishRender(RenderOutcome result, const Stopwatch& clock,
                          const std::function<void()>& then) {
   if (result.failure) {
     AbandonRender(result.failure->kind == RenderFailureKind::Cancelled
@@ -100,6 +116,9 @@ void Form1::FinishRender(PlainRender result, const Stopwatch& clock,
   ProgressBar->setValue(ProgressBar->maximum());
   sizeBeforeRender_.reset();
   state_.IterationGrid = std::move(result.grid);
+  if (result.channels) {
+    state_.ChannelGrids = std::move(result.channels);
+  }
   WritePictureFile(*state_.IterationGrid,
                    [this, clock, then](bool) { FinishCaptions(clock, then); });
 }
@@ -134,7 +153,7 @@ namespace {
 struct PictureJob {
   std::filesystem::path path;
   BandGrid grid;
-  std::optional<ColourGrids> smooth;
+  std::shared_ptr<const ColourGrids> smooth;
   PaletteTables palette;
   std::int32_t PaletteOffset = 0;
   BgrColour SetColour;
@@ -149,8 +168,8 @@ struct WrittenPicture {
 WrittenPicture WriteAndLoad(const PictureJob& job) {
   const PictureColouring colouring{job.palette.blue,  job.palette.green, job.palette.red,
                                    job.PaletteOffset, job.SetColour,     job.PaintSetWithPalette};
-  if (const auto failure = ::mengenschau::WritePictureFile(
-          job.path, job.grid, job.smooth ? &*job.smooth : nullptr, colouring)) {
+  if (const auto failure =
+          ::mengenschau::WritePictureFile(job.path, job.grid, job.smooth.get(), colouring)) {
     return {Qs(*failure), {}};
   }
   // What the window shows comes from the file, not from the grid.
@@ -183,7 +202,7 @@ void Form1::WritePictureFile(const BandGrid& grid, std::function<void(bool shown
   }
   PictureJob job{*path,
                  grid,
-                 OptSmooth->isChecked() ? state_.ChannelGrids : std::nullopt,
+                 OptSmooth->isChecked() ? state_.ChannelGrids : nullptr,
                  LookUpPalette(state_.PaletteNumber, randomPalette_.tables),
                  state_.PaletteOffset,
                  state_.SetColour,

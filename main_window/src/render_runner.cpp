@@ -4,8 +4,7 @@
 
 namespace mengenschau {
 
-RenderRunner::RenderRunner(RenderFunction render, QObject* parent)
-    : QObject(parent), render_(std::move(render)) {}
+RenderRunner::RenderRunner(QObject* parent) : QObject(parent) {}
 
 RenderRunner::~RenderRunner() {
   for (auto& job : jobs_) {
@@ -14,18 +13,18 @@ RenderRunner::~RenderRunner() {
   jobs_.clear();  // joins every thread before the members they use go
 }
 
-void RenderRunner::Start(const RenderParameters& parameters, Done done) {
+void RenderRunner::Start(RenderWork work, Done done) {
   Cancel();
   ForgetFinishedJobs();
   auto job = std::make_unique<Job>();
   job->generation = ++generation_;
   job->done = std::move(done);
   Job* const raw = job.get();
-  raw->thread = std::jthread([this, raw, parameters](std::stop_token stop) {
+  raw->thread = std::jthread([this, raw, work = std::move(work)](std::stop_token stop) {
     RenderControl control;
     control.stop = stop;
     control.finishedPixels = &raw->pixels;
-    auto result = std::make_shared<PlainRender>(render_(parameters, control));
+    auto result = std::make_shared<RenderOutcome>(work(control));
     const std::uint64_t generation = raw->generation;
     QMetaObject::invokeMethod(
         this, [this, generation, result] { Arrive(generation, result); }, Qt::QueuedConnection);
@@ -49,7 +48,7 @@ std::int64_t RenderRunner::FinishedPixels() const {
   return current_ == nullptr ? 0 : current_->pixels.load(std::memory_order_relaxed);
 }
 
-void RenderRunner::Arrive(std::uint64_t generation, std::shared_ptr<PlainRender> result) {
+void RenderRunner::Arrive(std::uint64_t generation, std::shared_ptr<RenderOutcome> result) {
   if (current_ == nullptr || generation != generation_ || current_->generation != generation) {
     ForgetFinishedJobs();
     return;

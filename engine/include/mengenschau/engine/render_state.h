@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "mengenschau/engine/grid.h"
@@ -23,8 +24,9 @@ struct RenderState {
   std::int32_t ImageHeight = 100;
   // Empty until the first render has finished.
   std::optional<BandGrid> IterationGrid;
-  // Filled by smooth renders only; may be of another size than IterationGrid.
-  std::optional<ColourGrids> ChannelGrids;
+  // Filled by smooth renders only; may be of another size than IterationGrid. Shared and
+  // read-only, so a picture being written keeps its colours without a copy.
+  std::shared_ptr<const ColourGrids> ChannelGrids;
   std::int32_t PaletteNumber = 1;
   std::int32_t PaletteOffset = 0;
   BgrColour SetColour;

@@ -114,7 +114,9 @@ class Form1 : public QWidget {
   bool WriteCoordinates(const std::array<QLineEdit*, 4>& boxes, const ViewRegion& region);
 
   // The render's end on the UI thread.
-  void FinishRender(PlainRender result, const Stopwatch& clock, const std::function<void()>& then);
+  RenderWork WorkFor(const RenderParameters& parameters) const;
+  void FinishRender(RenderOutcome result, const Stopwatch& clock,
+                    const std::function<void()>& then);
   void FinishCaptions(const Stopwatch& clock, const std::function<void()>& then);
   void ShowWrittenPicture(const QImage& picture);
   void AbandonRender(const QString& message);
@@ -128,6 +130,7 @@ class Form1 : public QWidget {
   const NumberLocale locale_;
   QString DecimalSeparator_;
   mengenschau::SavedView SavedView_;
+  RenderFunction render_;
   RenderRunner runner_;
   SerialWorker pictureWriter_;
   QTimer progressTimer_;

@@ -5,15 +5,28 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "mengenschau/engine/grid.h"
+#include "mengenschau/engine/render_failure.h"
 #include "mengenschau/engine/render_parameters.h"
 #include "mengenschau/engine/render_pass.h"
 
 namespace mengenschau {
 
+// The plain loop; tests may hand in one they can hold and release.
 using RenderFunction = std::function<PlainRender(const RenderParameters&, const RenderControl&)>;
+
+// What a render hands back to the window: the bands, and for the smooth colouring the colours.
+struct RenderOutcome {
+  BandGrid grid;
+  std::shared_ptr<const ColourGrids> channels;  // null for the plain loop
+  std::optional<RenderFailure> failure;
+};
+// One render, run on the runner's thread with the runner's stop and pixel counter.
+using RenderWork = std::function<RenderOutcome(const RenderControl&)>;
 
 // Runs one render at a time off the UI thread. A new request cancels the running one, and a
 // result arrives (on the UI thread) only when its request is still the latest: the latest wins.
@@ -22,12 +35,12 @@ class RenderRunner : public QObject {
   Q_OBJECT
 
  public:
-  using Done = std::function<void(PlainRender)>;
+  using Done = std::function<void(RenderOutcome)>;
 
-  explicit RenderRunner(RenderFunction render, QObject* parent = nullptr);
+  explicit RenderRunner(QObject* parent = nullptr);
   ~RenderRunner() override;
 
-  void Start(const RenderParameters& parameters, Done done);
+  void Start(RenderWork work, Done done);
   // Stops the running render; its result never arrives.
   void Cancel();
   bool Running() const { return current_ != nullptr; }
@@ -43,10 +56,9 @@ class RenderRunner : public QObject {
     std::jthread thread;
   };
 
-  void Arrive(std::uint64_t generation, std::shared_ptr<PlainRender> result);
+  void Arrive(std::uint64_t generation, std::shared_ptr<RenderOutcome> result);
   void ForgetFinishedJobs();
 
-  RenderFunction render_;
   std::uint64_t generation_ = 0;  // UI thread only
   Job* current_ = nullptr;        // UI thread only; one of jobs_
   // Cancelled jobs stay here until their threads end, so no thread outlives its job.
