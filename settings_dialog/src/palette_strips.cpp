@@ -1,0 +1,23 @@
+#include "palette_strips.h"
+
+#include <QColor>
+
+namespace mengenschau {
+
+QImage PaletteStrip(const PaletteTables& palette, QSize size) {
+  const qsizetype entries = static_cast<qsizetype>(palette.blue.size());
+  if (entries == 0 || size.isEmpty()) {
+    return {};
+  }
+  QImage strip(size, QImage::Format_RGB32);
+  for (int x = 0; x < size.width(); ++x) {
+    const auto i = static_cast<std::size_t>(x * entries / size.width());
+    const QRgb colour = qRgb(palette.red[i], palette.green[i], palette.blue[i]);
+    for (int y = 0; y < size.height(); ++y) {
+      strip.setPixel(x, y, colour);
+    }
+  }
+  return strip;
+}
+
+}  // namespace mengenschau

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include "mengenschau/palettes/palette_catalogue.h"
+
+namespace mengenschau {
+
+// A preview of a palette: its entries from left to right across `size`, column x showing entry
+// floor(x · N / width), every row alike. Empty tables give a null image.
+QImage PaletteStrip(const PaletteTables& palette, QSize size);
+
+}  // namespace mengenschau
