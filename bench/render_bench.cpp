@@ -1,4 +1,5 @@
-// The whole plain render at 1200 × 1200, n = 8192, on 1, 2 and all threads.
+// The whole render at 1200 × 1200, n = 8192, on 1, 2 and all threads: the plain loop, and the
+// two passes of the smooth colouring.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -6,6 +7,8 @@
 
 #include "bench_views.h"
 #include "mengenschau/engine/render_pass.h"
+#include "mengenschau/engine/smooth_colouring.h"
+#include "mengenschau/palettes/palette_catalogue.h"
 
 namespace mengenschau {
 namespace {
@@ -44,8 +47,28 @@ void DeepViewRender(benchmark::State& state) {
   Render(state, DeepView());
 }
 
+void StartViewSmoothRender(benchmark::State& state) {
+  RenderParameters parameters = StartView();
+  parameters.FormulaNumber = kSmoothFormula;
+  parameters.SmoothColouring = true;
+  const PaletteTables& flammen = LookUpPalette(1, PaletteTables{});
+  const SmoothPalette palette{flammen.blue, flammen.green, flammen.red, 0};
+  RenderControl control;
+  control.threads = static_cast<std::int32_t>(state.range(0));
+  for (auto _ : state) {
+    const SmoothRender render = RenderSmooth(parameters, palette, control);
+    if (render.failure) {
+      state.SkipWithError("the render failed");
+      return;
+    }
+    benchmark::DoNotOptimize(render.channels.red.at(600, 600));
+  }
+  state.counters["threads"] = static_cast<double>(control.threads);
+}
+
 BENCHMARK(StartViewRender)->Apply(Arguments);
 BENCHMARK(DeepViewRender)->Apply(Arguments);
+BENCHMARK(StartViewSmoothRender)->Apply(Arguments);
 
 }  // namespace
 }  // namespace mengenschau

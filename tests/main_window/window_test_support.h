@@ -19,6 +19,7 @@
 #include <set>
 
 #include "mengenschau/engine/render_pass.h"
+#include "mengenschau/engine/smooth_colouring.h"
 #include "mengenschau/main_window/form1.h"
 #include "mengenschau/main_window/picture_box.h"
 #include "mengenschau/palettes/palette_catalogue.h"
@@ -177,6 +178,23 @@ inline QByteArray ExpectedPicture(const RenderParameters& parameters) {
   const PaletteTables& flames = LookUpPalette(1, PaletteTables{});
   const EncodedPicture encoded = EncodePicture(
       render.grid, nullptr, PictureColouring{flames.blue, flames.green, flames.red, 0, {}, false});
+  return QByteArray(reinterpret_cast<const char*>(encoded.bytes.data()),
+                    static_cast<qsizetype>(encoded.bytes.size()));
+}
+
+// The same for "Spezial": the smooth colours blended from `blendFrom` (offset 0), written with
+// a black set.
+inline QByteArray ExpectedSmoothPicture(const RenderParameters& parameters,
+                                        std::int32_t blendFrom = 1) {
+  RenderParameters smooth = parameters;
+  smooth.FormulaNumber = kSmoothFormula;
+  smooth.SmoothColouring = true;
+  const PaletteTables& palette = LookUpPalette(blendFrom, PaletteTables{});
+  const SmoothRender render =
+      RenderSmooth(smooth, SmoothPalette{palette.blue, palette.green, palette.red, 0});
+  const EncodedPicture encoded =
+      EncodePicture(render.grid, &render.channels,
+                    PictureColouring{palette.blue, palette.green, palette.red, 0, {}, false});
   return QByteArray(reinterpret_cast<const char*>(encoded.bytes.data()),
                     static_cast<qsizetype>(encoded.bytes.size()));
 }
