@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "mengenschau/engine/grid.h"
 #include "mengenschau/engine/iterate_point.h"
 #include "mengenschau/engine/render_failure.h"
 
@@ -24,7 +26,20 @@ struct ColumnRun {
   std::optional<RenderFailureKind> failure;
   std::int32_t failedColumn = 0;
   bool stopped = false;  // some columns were left out because a stop was requested
+  // finished[x] is 1 for each column x (from 1) whose function returned without a failure.
+  std::vector<std::uint8_t> finished;
 };
+
+// Sets every cell of the columns that `run` did not finish to T{}, so that an abandoned render
+// leaves no cell unset.
+template <class T>
+void ClearUnfinishedColumns(Grid<T>& grid, const ColumnRun& run) {
+  for (std::int32_t x = 1; x <= grid.width(); ++x) {
+    if (static_cast<std::size_t>(x) >= run.finished.size() || run.finished[x] == 0) {
+      std::ranges::fill(grid.column(x), T{});
+    }
+  }
+}
 
 // Computes columns 1..width on `threads` threads (0: all), each taking the next column as it
 // becomes free, so columns of very different cost do not leave threads idle. `makeWorker()`
@@ -40,6 +55,8 @@ ColumnRun RunColumns(std::int32_t width, std::int32_t threads, const std::stop_t
   std::atomic<bool> stopped{false};
   std::mutex mutex;  // guards run's failure
   ColumnRun run;
+  // Each column's flag is written by the one thread that computed it and read after the join.
+  run.finished.assign(static_cast<std::size_t>(width > 0 ? width + 1 : 1), 0);
   auto work = [&] {
     auto column = makeWorker();
     ClearFloatingPointFailure();
@@ -61,6 +78,7 @@ ColumnRun RunColumns(std::int32_t width, std::int32_t threads, const std::stop_t
         failed.store(true, std::memory_order_relaxed);
         return;
       }
+      run.finished[static_cast<std::size_t>(x)] = 1;
     }
   };
   {

@@ -66,11 +66,13 @@ std::int32_t BandOf(std::int32_t n, float escapeValue) {
 }
 
 PlainRender RenderPlain(const RenderParameters& parameters, const RenderControl& control) {
-  PlainRender result{BandGrid(parameters.ImageWidth, parameters.ImageHeight), std::nullopt};
+  PlainRender result{BandGrid(parameters.ImageWidth, parameters.ImageHeight, kUnfilled),
+                     std::nullopt};
   if (parameters.ImageWidth < 1) {
     return result;
   }
   if (control.stop.stop_requested()) {
+    result.grid = BandGrid(parameters.ImageWidth, parameters.ImageHeight);
     result.failure = RenderFailure{RenderFailureKind::Cancelled, {}, {}};
     return result;
   }
@@ -79,6 +81,7 @@ PlainRender RenderPlain(const RenderParameters& parameters, const RenderControl&
   ClearFloatingPointFailure();
   const PixelSteps steps = StepsOf(parameters);
   if (const auto failure = TakeFloatingPointFailure()) {
+    result.grid = BandGrid(parameters.ImageWidth, parameters.ImageHeight);
     result.failure = RenderFailure{*failure, {}, {}};
     return result;
   }
@@ -90,6 +93,9 @@ PlainRender RenderPlain(const RenderParameters& parameters, const RenderControl&
     result.failure = RenderFailure{*run.failure, {}, {}};
   } else if (run.stopped) {
     result.failure = RenderFailure{RenderFailureKind::Cancelled, {}, {}};
+  }
+  if (result.failure) {
+    ClearUnfinishedColumns(result.grid, run);
   }
   return result;
 }

@@ -181,9 +181,11 @@ SmoothRender RenderSmooth(const RenderParameters& parameters, const SmoothPalett
     result.failure = RenderFailure{*failure, {}, {}};
     return result;
   }
+  // From here on every column of every grid is written by the pass that owns it.
+  result.grid = BandGrid(width, height, kUnfilled);
   const std::int32_t paletteLength = UsablePaletteLength(palette);
   const auto bandCount = static_cast<std::size_t>(parameters.IterationLimit) + 2;
-  Grid<float> fractions(width, height);
+  Grid<float> fractions(width, height, kUnfilled);
   ProgressReport progress(control);
 
   std::mutex mutex;  // guards threadRanges while the threads start
@@ -198,6 +200,7 @@ SmoothRender RenderSmooth(const RenderParameters& parameters, const SmoothPalett
     return FractionColumns(parameters, steps, result, fractions, mine, progress);
   });
   if ((result.failure = FailureOf(first))) {
+    ClearUnfinishedColumns(result.grid, first);
     return result;
   }
   BandRanges ranges(bandCount);
@@ -209,13 +212,18 @@ SmoothRender RenderSmooth(const RenderParameters& parameters, const SmoothPalett
   }
   threadRanges.clear();
 
-  result.channels = ColourGrids{Grid<double>(width, height), Grid<double>(width, height),
-                                Grid<double>(width, height)};
+  result.channels =
+      ColourGrids{Grid<double>(width, height, kUnfilled), Grid<double>(width, height, kUnfilled),
+                  Grid<double>(width, height, kUnfilled)};
   progress.Restart();
   const ColumnRun second = RunColumns(width, control.threads, control.stop, [&] {
     return BlendColumns(parameters, palette, paletteLength, fractions, ranges, result, progress);
   });
-  result.failure = FailureOf(second);
+  if ((result.failure = FailureOf(second))) {
+    ClearUnfinishedColumns(result.channels.blue, second);
+    ClearUnfinishedColumns(result.channels.green, second);
+    ClearUnfinishedColumns(result.channels.red, second);
+  }
   return result;
 }
 

@@ -36,8 +36,7 @@ std::vector<std::uint8_t>& TableOf(PaletteTables& tables, std::int32_t channel) 
 }  // namespace
 
 float RecipeDraw(float u, std::int32_t factor) {
-  // In double the product is exact: in single precision 3 · (1 − 2^-24) would round up to 3, a
-  // ramp that does not exist.
+  // In double the product is exact, so its floor stays below the factor for every u below 1.
   return static_cast<float>(std::floor(static_cast<double>(factor) * static_cast<double>(u)));
 }
 

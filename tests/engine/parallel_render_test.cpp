@@ -153,6 +153,12 @@ TEST_P(ThreadCount, AFailureLeavesTheColumnsBeforeItComputed) {
   ASSERT_TRUE(render.failure);
   EXPECT_EQ(render.failure->kind, RenderFailureKind::Overflow);
   EXPECT_TRUE(SameColumns(render.grid, ReferenceGrid(p), 3));
+  // The columns from the failing one on hold no leftovers of the memory they were made from.
+  for (std::int32_t x = 4; x <= 10; ++x) {
+    for (std::int32_t y = 1; y <= 10; ++y) {
+      ASSERT_EQ(render.grid.at(x, y), 0) << x << ", " << y;
+    }
+  }
 }
 
 TEST_P(ThreadCount, ProgressCallsRiseByWholeColumns) {
