@@ -65,16 +65,38 @@ constexpr int kPreviewWidth = 105;
 constexpr std::string_view kTallPreview = "Picture5";
 constexpr int kTallPreviewHeight = 33;
 
+// The captions were measured in a narrower font; one that would lose its end where that font is
+// missing is set a little narrower instead.
+void SqueezeIntoItsBox(QLabel* label) {
+  const QString caption = label->text();
+  const int needed = label->fontMetrics().horizontalAdvance(caption);
+  const int room = label->contentsRect().width();
+  if (needed <= room || caption.isEmpty()) {
+    return;
+  }
+  QFont narrower = label->font();
+  narrower.setLetterSpacing(QFont::AbsoluteSpacing,
+                            static_cast<double>(room - needed - 1) / caption.size());
+  label->setFont(narrower);
+}
+
 QPalette Grey(QPalette palette) {
   palette.setColor(QPalette::Base, QColor(224, 224, 224));
   return palette;
+}
+
+// The bars set values rather than scroll a view: the right arrow key and the wheel turned up
+// raise the value, as on a slider.
+QScrollBar* Slider(QScrollBar* bar) {
+  bar->setInvertedControls(false);
+  return bar;
 }
 
 QScrollBar* ColourBar(const char* name, int y, QWidget* frame) {
   auto* bar = Place(new QScrollBar(Qt::Horizontal, frame), name, 112, y, 89, 17);
   bar->setRange(0, 255);
   bar->setPageStep(16);
-  return bar;
+  return Slider(bar);
 }
 
 }  // namespace
@@ -105,6 +127,7 @@ void Form2::BuildControls() {
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label3 = Place(new QLabel(QStringLiteral("(=aktueller Pfad)"), this), "Label3", 104, 24, 81, 17);
+  SqueezeIntoItsBox(Label3);
   txtPfad = Place(new QLineEdit(this), "txtPfad", 16, 56, 449, 25);
   txtPfad->setReadOnly(true);
   txtPfad->setPalette(Grey(txtPfad->palette()));
@@ -118,6 +141,7 @@ void Form2::BuildControls() {
       Place(new QScrollBar(Qt::Horizontal, this), "PalettenVersatz", 248, 376, 209, 17);
   PalettenVersatz->setRange(0, 100);
   PalettenVersatz->setPageStep(10);
+  Slider(PalettenVersatz);
 
   BuildSetColourFrame();
 

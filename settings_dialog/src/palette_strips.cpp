@@ -1,6 +1,7 @@
 #include "palette_strips.h"
 
 #include <QColor>
+#include <algorithm>
 
 namespace mengenschau {
 
@@ -10,8 +11,10 @@ QImage PaletteStrip(const PaletteTables& palette, QSize size) {
     return {};
   }
   QImage strip(size, QImage::Format_RGB32);
+  // Spread so that the first column shows entry 0 and the last one entry N − 1.
+  const qsizetype last = std::max(size.width() - 1, 1);
   for (int x = 0; x < size.width(); ++x) {
-    const auto i = static_cast<std::size_t>(x * entries / size.width());
+    const auto i = static_cast<std::size_t>((x * (entries - 1) + last / 2) / last);
     const QRgb colour = qRgb(palette.red[i], palette.green[i], palette.blue[i]);
     for (int y = 0; y < size.height(); ++y) {
       strip.setPixel(x, y, colour);

@@ -8,7 +8,7 @@
 namespace mengenschau {
 
 // A preview of a palette: its entries from left to right across `size`, column x showing entry
-// floor(x · N / width), every row alike. Empty tables give a null image.
+// x · (N − 1) / (width − 1) rounded, half up, every row alike. Empty tables give a null image.
 QImage PaletteStrip(const PaletteTables& palette, QSize size);
 
 }  // namespace mengenschau
