@@ -1,0 +1,276 @@
+// The colour of the set, the offset, closing the dialog and "OK": what is stored when, and how
+// the picture follows.
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "mengenschau/main_window/large_picture.h"
+
+#include "settings_test_support.h"
+
+using namespace mengenschau;
+using namespace mengenschau::testing;
+
+namespace {
+
+enum class Change { Offset37, Red255, Gold, SetInPaletteColours };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class Ok : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theOffsetLabelFollowsTheBarAtOnce();
+  void theSwatchFollowsTheBarsWhileTheyMove();
+  void okRecoloursThePlainPicture_data();
+  void okRecoloursThePlainPicture();
+  void aRedSetIsStoredAsRedBytes();
+  void theCloseBoxStoresWithoutRewriting();
+  void okBeforeAnyRenderWritesNothing();
+  void okWithTheMainWindowClosedBringsNothingBack_data();
+  void okWithTheMainWindowClosedBringsNothingBack();
+  void okUnderSpezialRendersAgain();
+  void theProgramEndsWithTheLastVisibleWindow();
+};
+
+void Ok::theOffsetLabelFollowsTheBarAtOnce() {
+  Window w;
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  QScrollBar* offset = Bar(d, "PalettenVersatz");
+  auto* label = Control<QLabel>(d, "lblPalettenVersatz");
+  StepTo(offset, 37);
+  QCOMPARE(offset->value(), 37);
+  QCOMPARE(label->text(), QString("37%"));
+  QTest::keyClick(offset, Qt::Key_End);
+  QCOMPARE(label->text(), QString("100%"));
+  QTest::keyClick(offset, Qt::Key_Left);
+  QCOMPARE(label->text(), QString("99%"));
+  QCOMPARE(w.state.PaletteOffset, 0);
+}
+
+void Ok::theSwatchFollowsTheBarsWhileTheyMove() {
+  Window w;
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  // Dragged: the swatch follows before the thumb is let go.
+  QScrollBar* red = Bar(d, "rot");
+  const QPoint grip = Thumb(red).center();
+  QTest::mousePress(red, Qt::LeftButton, Qt::NoModifier, grip);
+  QTest::mouseMove(red, QPoint(red->width() - 1, grip.y()));
+  QCOMPARE(red->value(), 255);
+  QCOMPARE(Swatch(d), QColor(255, 0, 0));
+  QTest::mouseRelease(red, Qt::LeftButton, Qt::NoModifier, QPoint(red->width() - 1, grip.y()));
+  // A click on the right arrow, and keys.
+  QScrollBar* green = Bar(d, "grün");
+  QTest::mouseClick(green, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(green->width() - 4, green->height() / 2));
+  QCOMPARE(green->value(), 1);
+  StepTo(Bar(d, "blau"), 3);
+  QCOMPARE(Swatch(d), QColor(255, 1, 3));
+  QCOMPARE(w.state.SetColour, BgrColour{});
+}
+
+void Ok::okRecoloursThePlainPicture_data() {
+  QTest::addColumn<Change>("change");
+  QTest::addRow("offset 37") << Change::Offset37;
+  QTest::addRow("red set") << Change::Red255;
+  QTest::addRow("Gold") << Change::Gold;
+  QTest::addRow("set in palette colours") << Change::SetInPaletteColours;
+}
+
+void Ok::okRecoloursThePlainPicture() {
+  QFETCH(Change, change);
+  Window w;
+  RenderStartView(w);
+  const QByteArray before = w.PictureBytes();
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  std::int32_t palette = 1;
+  std::int32_t offset = 0;
+  BgrColour set;
+  bool paintSet = false;
+  switch (change) {
+    case Change::Offset37:
+      StepTo(Bar(d, "PalettenVersatz"), 37);
+      offset = 37;
+      break;
+    case Change::Red255:
+      QTest::keyClick(Bar(d, "rot"), Qt::Key_End);
+      set = {0, 0, 255};
+      break;
+    case Change::Gold:
+      ClickOn(d, "optGold");
+      palette = 3;
+      break;
+    case Change::SetInPaletteColours:
+      ClickOn(d, "ChkMandelPalette");
+      paintSet = true;
+      break;
+  }
+  // Nothing is written until "OK".
+  QVERIFY(!w.form->RenderRunning());
+  QCOMPARE(w.PictureBytes(), before);
+  QCOMPARE(w.state.PaletteOffset, 0);
+  QCOMPARE(w.state.SetColour, BgrColour{});
+  ClickOn(d, "Command1");
+  QVERIFY(!d->isVisible());
+  QCOMPARE(w.state.PaletteOffset, offset);
+  QCOMPARE(w.state.SetColour, set);
+  const QByteArray expected =
+      ExpectedStartPicture(LookUpPalette(palette, PaletteTables{}), offset, set, paintSet);
+  QVERIFY(expected != before);
+  QTRY_COMPARE(w.PictureBytes(), expected);
+  QTRY_COMPARE(w.Bild()->Picture(), QImage(w.PicturePath()));
+  QTRY_VERIFY(!w.form->RenderRunning());
+  QVERIFY(w.messages.texts.isEmpty());
+  QVERIFY(w.form->isVisible());
+}
+
+void Ok::aRedSetIsStoredAsRedBytes() {
+  Window w;
+  RenderStartView(w);
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  QTest::keyClick(Bar(d, "rot"), Qt::Key_End);
+  QCOMPARE(Swatch(d), QColor(Qt::red));
+  const QByteArray before = w.PictureBytes();
+  ClickOn(d, "Command1");
+  QTRY_VERIFY(w.PictureBytes() != before);
+  QTRY_VERIFY(!w.form->RenderRunning());
+  const QByteArray file = w.PictureBytes();
+  const BandGrid& grid = *w.state.IterationGrid;
+  int setPoints = 0;
+  for (int y = 1; y <= grid.height(); ++y) {
+    for (int x = 1; x <= grid.width(); ++x) {
+      const qsizetype at = 54 + (y - 1) * 300 + (x - 1) * 3;
+      const QByteArray pixel = file.mid(at, 3);
+      if (grid.at(x, y) == 0) {
+        ++setPoints;
+        QCOMPARE(pixel, QByteArray("\x00\x00\xff", 3));
+      } else {
+        QVERIFY(pixel != QByteArray("\x00\x00\xff", 3));
+      }
+    }
+  }
+  QVERIFY(setPoints > 1000);
+}
+
+void Ok::theCloseBoxStoresWithoutRewriting() {
+  Window w;
+  RenderStartView(w);
+  const QByteArray before = w.PictureBytes();
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  StepTo(Bar(d, "PalettenVersatz"), 37);
+  QTest::keyClick(Bar(d, "rot"), Qt::Key_End);
+  d->close();
+  QCOMPARE(w.state.PaletteOffset, 37);
+  QCOMPARE(w.state.SetColour, (BgrColour{0, 0, 255}));
+  QVERIFY(!w.form->RenderRunning());
+  QCOMPARE(w.PictureBytes(), before);
+  // The next render uses them.
+  RenderStartView(w);
+  QCOMPARE(w.PictureBytes(),
+           ExpectedStartPicture(LookUpPalette(1, PaletteTables{}), 37, {0, 0, 255}, false));
+  Form2* again = OpenSettings(w);
+  QVERIFY(again);
+  QCOMPARE(Control<QLabel>(again, "lblPalettenVersatz")->text(), QString("37%"));
+  QCOMPARE(Swatch(again), QColor(Qt::red));
+}
+
+void Ok::okBeforeAnyRenderWritesNothing() {
+  Window w;
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  QTest::keyClick(Bar(d, "rot"), Qt::Key_End);
+  ClickOn(d, "Command1");
+  QVERIFY(!d->isVisible());
+  QCOMPARE(w.state.SetColour, (BgrColour{0, 0, 255}));
+  QVERIFY(!w.form->RenderRunning());
+  QVERIFY(!QFile::exists(w.PicturePath()));
+  QVERIFY(w.Bild()->Picture().isNull());
+  QVERIFY(w.messages.texts.isEmpty());
+}
+
+void Ok::okWithTheMainWindowClosedBringsNothingBack_data() {
+  QTest::addColumn<bool>("smooth");
+  QTest::addRow("plain colouring") << false;
+  QTest::addRow("Spezial") << true;
+}
+
+void Ok::okWithTheMainWindowClosedBringsNothingBack() {
+  QFETCH(bool, smooth);
+  Window w;
+  w.Select("cboBreite", "800");
+  RenderStartView(w);
+  w.form->largePicture()->close();
+  const QByteArray before = w.PictureBytes();
+  if (smooth) {
+    w.Click("OptSmooth");
+  }
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  w.Click("Command2");
+  QVERIFY(!w.form->isVisible());
+  QCOMPARE(VisibleWindows(), 1);
+  StepTo(Bar(d, "PalettenVersatz"), 37);
+  ClickOn(d, "Command1");
+  QCOMPARE(VisibleWindows(), 0);
+  QVERIFY(!w.form->isVisible());
+  QVERIFY(!w.form->RenderRunning());
+  QCOMPARE(w.state.PaletteOffset, 37);
+  QCOMPARE(w.PictureBytes(), before);
+  QVERIFY(w.messages.texts.isEmpty());
+}
+
+void Ok::okUnderSpezialRendersAgain() {
+  Window w;
+  w.Click("OptSmooth");
+  RenderStartView(w);
+  const QByteArray before = w.PictureBytes();
+  QCOMPARE(before, ExpectedSmoothPicture(View(kStartView), 1));
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  ClickOn(d, "optGold");
+  // Smooth colours are blended while the render computes, so a new palette needs a new render.
+  ClickOn(d, "Command1");
+  QVERIFY(w.form->RenderRunning());
+  QTRY_VERIFY(!w.form->RenderRunning());
+  QCOMPARE(w.PictureBytes(), ExpectedSmoothPicture(View(kStartView), 3));
+  QCOMPARE(w.Bild()->Picture(), QImage(w.PicturePath()));
+  QVERIFY(w.messages.texts.isEmpty());
+}
+
+void Ok::theProgramEndsWithTheLastVisibleWindow() {
+  Window w;
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+  int closedWithTheMainWindow = -1;
+  bool dialogStayed = false;
+  // The program's own event loop: it ends only once no window is left.
+  QTimer::singleShot(0, this, [&] {
+    w.Click("Command2");
+    QTimer::singleShot(0, this, [&] {
+      closedWithTheMainWindow = static_cast<int>(lastClosed.count());
+      dialogStayed = d->isVisible();
+      ClickOn(d, "Command1");
+    });
+  });
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  stuck.start(20000);
+  QCOMPARE(QApplication::exec(), 0);
+  QCOMPARE(closedWithTheMainWindow, 0);
+  QVERIFY(dialogStayed);
+  QCOMPARE(lastClosed.count(), 1);
+  QCOMPARE(VisibleWindows(), 0);
+}
+
+QTEST_MAIN(Ok)
+#include "tst_settings_ok.moc"
