@@ -15,6 +15,29 @@ namespace {
 
 enum class Change { Offset37, Red255, Gold, SetInPaletteColours };
 
+// Runs `act` once from the event loop of the first message box that shows.
+class OnFirstMessage : public QObject {
+ public:
+  explicit OnFirstMessage(std::function<void()> act) : act_(std::move(act)) {
+    qApp->installEventFilter(this);
+  }
+  ~OnFirstMessage() override { qApp->removeEventFilter(this); }
+  bool acted() const { return acted_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!acted_ && event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+      acted_ = true;
+      QTimer::singleShot(0, this, act_);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> act_;
+  bool acted_ = false;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -34,6 +57,7 @@ class Ok : public QObject {
   void okWithTheMainWindowClosedBringsNothingBack();
   void okUnderSpezialRendersAgain();
   void theProgramEndsWithTheLastVisibleWindow();
+  void reopeningWhileOksRenderReportsIsSafe();
 };
 
 void Ok::theOffsetLabelFollowsTheBarAtOnce() {
@@ -270,6 +294,22 @@ void Ok::theProgramEndsWithTheLastVisibleWindow() {
   QVERIFY(dialogStayed);
   QCOMPARE(lastClosed.count(), 1);
   QCOMPARE(VisibleWindows(), 0);
+}
+
+void Ok::reopeningWhileOksRenderReportsIsSafe() {
+  Window w;
+  w.Click("OptSmooth");
+  w.Type("txt_rvon", "1,2,3");
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  // The closed dialog is replaced by a new one while its "OK" still waits for the message.
+  OnFirstMessage reopen([&w] { w.Click("Command1"); });
+  ClickOn(d, "Command1");
+  QVERIFY(reopen.acted());
+  QCOMPARE(w.messages.texts.size(), 1);
+  QVERIFY(w.messages.texts.first().contains("real min"));
+  QVERIFY(w.form->settingsDialog()->isVisible());
+  QVERIFY(!w.form->RenderRunning());
 }
 
 QTEST_MAIN(Ok)

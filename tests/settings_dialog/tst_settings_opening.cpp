@@ -35,8 +35,11 @@ void Opening::firstOpeningShowsTheStartState() {
   Window w;
   Form2* d = OpenSettings(w);
   QVERIFY(d);
-  QCOMPARE(Control<QLineEdit>(d, "txtPfad")->text(),
-           QFileInfo(w.directory_.path()).canonicalFilePath());
+  auto* path = Control<QLineEdit>(d, "txtPfad");
+  QCOMPARE(path->text(), QFileInfo(w.directory_.path()).canonicalFilePath());
+  QVERIFY(path->isReadOnly());
+  QCOMPARE(path->grab().toImage().pixelColor(path->width() - 8, path->height() / 2),
+           QColor(224, 224, 224));
   QVERIFY(Control<QRadioButton>(d, "optFlammen")->isChecked());
   for (const char* bar : {"blau", "grün", "rot"}) {
     QCOMPARE(Bar(d, bar)->value(), 0);
