@@ -10,19 +10,9 @@ std::int32_t Whole(float cell) {
   return static_cast<std::int32_t>(cell);
 }
 
-const std::vector<std::uint8_t>& FlammenChannel(const PaletteTables& flammen,
-                                                std::int32_t channel) {
-  switch (channel) {
-    case kBlueChannel:
-      return flammen.blue;
-    case kGreenChannel:
-      return flammen.green;
-    default:
-      return flammen.red;
-  }
-}
-
-std::vector<std::uint8_t>& TableOf(PaletteTables& tables, std::int32_t channel) {
+// The table of `channel` (0 blue, 1 green, 2 red), writable when the tables are.
+template <class Tables>
+auto& ChannelTable(Tables& tables, std::int32_t channel) {
   switch (channel) {
     case kBlueChannel:
       return tables.blue;
@@ -45,7 +35,7 @@ const std::array<PaletteRamp, kRandomPaletteRampCount>& BaseRamps() {
     const PaletteTables& flammen = LookUpPalette(1, PaletteTables{});
     std::array<PaletteRamp, kRandomPaletteRampCount> made{};
     for (std::int32_t r = 0; r < kRandomPaletteRampCount; ++r) {
-      const std::vector<std::uint8_t>& channel = FlammenChannel(flammen, r);
+      const std::vector<std::uint8_t>& channel = ChannelTable(flammen, r);
       for (std::int32_t i = 0; i < kRandomPaletteEntries; ++i) {
         made[r][i] = channel[(i + kRandomPaletteEntries - 1) % kRandomPaletteEntries];
       }
@@ -66,7 +56,7 @@ std::uint8_t RandomPaletteEntry(const RandomPalette& palette, std::int32_t chann
 
 void StoreRandomPaletteEntry(RandomPalette& palette, std::int32_t b) {
   for (std::int32_t channel = kBlueChannel; channel <= kRedChannel; ++channel) {
-    TableOf(palette.tables, channel)[static_cast<std::size_t>(b)] =
+    ChannelTable(palette.tables, channel)[static_cast<std::size_t>(b)] =
         RandomPaletteEntry(palette, channel, b);
   }
 }

@@ -40,8 +40,7 @@ inline const PaletteTables& FixedPalette(std::int32_t paletteNumber) {
   return LookUpPalette(paletteNumber, noRandomPalette);
 }
 
-inline std::span<const std::uint8_t> ChannelOf(std::int32_t paletteNumber, Channel channel) {
-  const PaletteTables& tables = FixedPalette(paletteNumber);
+inline std::span<const std::uint8_t> TableOf(const PaletteTables& tables, Channel channel) {
   switch (channel) {
     case Channel::blue:
       return tables.blue;
@@ -51,6 +50,10 @@ inline std::span<const std::uint8_t> ChannelOf(std::int32_t paletteNumber, Chann
       return tables.red;
   }
   return {};
+}
+
+inline std::span<const std::uint8_t> ChannelOf(std::int32_t paletteNumber, Channel channel) {
+  return TableOf(FixedPalette(paletteNumber), channel);
 }
 
 inline Colour ColourAt(std::int32_t paletteNumber, std::size_t entry) {

@@ -28,18 +28,6 @@ std::vector<int> AsInts(std::span<const std::uint8_t> values) {
   return {values.begin(), values.end()};
 }
 
-std::span<const std::uint8_t> TableOf(const PaletteTables& tables, Channel channel) {
-  switch (channel) {
-    case Channel::blue:
-      return tables.blue;
-    case Channel::green:
-      return tables.green;
-    case Channel::red:
-      return tables.red;
-  }
-  return {};
-}
-
 // A palette as a build makes it, but from a recipe given by hand, with every entry stored.
 RandomPalette WithRecipe(const Recipe& recipe) {
   RandomPalette palette;

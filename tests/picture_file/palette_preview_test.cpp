@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "directory_tree.h"
 #include "file_size_limit.h"
 #include "open_file_limit.h"
 #include "picture_test_support.h"
@@ -69,21 +70,7 @@ class PalettePreviewTest : public ::testing::Test {
   void SetUp() override { path_ = directory_ / std::string(kPaletteFileName); }
   void TearDown() override { fs::current_path(savedDirectory_); }
 
-  // Every entry below the directory with its contents, so that a stray temporary file or a
-  // changed old file shows.
-  std::map<std::string, std::string> Tree() const {
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(directory_)) {
-      std::string& contents = tree[fs::relative(entry.path(), directory_).string()];
-      if (entry.is_directory()) {
-        contents = "<dir>";
-      } else {
-        const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
-        contents.assign(bytes.begin(), bytes.end());
-      }
-    }
-    return tree;
-  }
+  std::map<std::string, std::string> Tree() const { return DirectoryTree(directory_); }
 
   ScratchDirectory scratch_{"palette_preview_test"};
   const fs::path& directory_ = scratch_.path();

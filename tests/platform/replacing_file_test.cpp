@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "directory_tree.h"
 #include "mengenschau/platform/file_writing.h"
 #include "scratch_directory.h"
 
@@ -30,21 +31,7 @@ class ReplacingFileTest : public ::testing::Test {
  protected:
   void SetUp() override { path_ = directory_ / "Palette.bmp"; }
 
-  // Every entry below the directory with its contents ("<dir>" for directories), so that a
-  // stray temporary file or a changed byte anywhere shows.
-  std::map<std::string, std::string> Tree() const {
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(directory_)) {
-      std::string& contents = tree[fs::relative(entry.path(), directory_).string()];
-      if (entry.is_directory()) {
-        contents = "<dir>";
-      } else {
-        const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
-        contents.assign(bytes.begin(), bytes.end());
-      }
-    }
-    return tree;
-  }
+  std::map<std::string, std::string> Tree() const { return DirectoryTree(directory_); }
 
   // Opens `target` and fails the test when that does not work.
   static std::optional<ReplacingFile> OpenOrFail(const fs::path& target) {
