@@ -1,7 +1,7 @@
 // How live the main window stays during a big render: a 1 ms timer on the UI thread probes the
 // event loop while the window renders 1200 × 1200 pixels with n = 8192, and the longest gap
 // between two ticks is the longest stall, the end of the render (writing, loading and showing
-// the picture, the large window) included.
+// the picture, the large window) included. Plain and smooth colouring.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -21,7 +22,7 @@
 namespace mengenschau {
 namespace {
 
-void WindowRenderStall(benchmark::State& state) {
+void WindowRenderStall(benchmark::State& state, bool smooth) {
   QTemporaryDir directory;
   QDir::setCurrent(directory.path());
   RenderState renderState;
@@ -30,6 +31,7 @@ void WindowRenderStall(benchmark::State& state) {
   window.show();
   window.findChild<QComboBox*>(QStringLiteral("cboBreite"))->setCurrentText(QStringLiteral("1200"));
   window.findChild<QComboBox*>(QStringLiteral("cbo_n"))->setCurrentText(QStringLiteral("8192"));
+  window.findChild<QRadioButton*>(QStringLiteral("OptSmooth"))->setChecked(smooth);
   auto* compute = window.findChild<QPushButton*>(QStringLiteral("cmd_berechnen"));
   double longest = 0;
   double sum = 0;
@@ -69,7 +71,14 @@ void WindowRenderStall(benchmark::State& state) {
   state.counters["mean_stall_ms"] = sum / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(WindowRenderStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(WindowRenderStall, Plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(WindowRenderStall, Smooth, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace mengenschau
