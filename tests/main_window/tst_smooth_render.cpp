@@ -16,6 +16,7 @@ class SmoothWindow : public QObject {
   void writesTheSmoothPicture();
   void blendsFromThePaletteAsItStoodAtTheStart();
   void aPlainRenderKeepsTheLastSmoothColours();
+  void choosingSpezialDuringAPlainRenderFailsTheWriteOnly_data();
   void choosingSpezialDuringAPlainRenderFailsTheWriteOnly();
 };
 
@@ -65,33 +66,29 @@ void SmoothWindow::aPlainRenderKeepsTheLastSmoothColours() {
   QCOMPARE(w.PictureBytes(), ExpectedPicture(View(kStartView, 200, 200)));
 }
 
+void SmoothWindow::choosingSpezialDuringAPlainRenderFailsTheWriteOnly_data() {
+  QTest::addColumn<bool>("smoothFirst");
+  QTest::addRow("no colours yet") << false;
+  QTest::addRow("colours of another size") << true;
+}
+
 void SmoothWindow::choosingSpezialDuringAPlainRenderFailsTheWriteOnly() {
   // The writer reads the choice when it writes: a plain grid then meets colours that are
   // missing, or of another size, and the picture shown stays.
-  {
-    RenderGate gate({1});
-    Window w(NumberLocale::German(), gate.Function());
-    w.Click("cmd_berechnen");
-    QTRY_COMPARE(gate.waiting(), 1);
-    w.Click("OptSmooth");
-    gate.Release();
-    QTRY_COMPARE(w.messages.texts.size(), 1);
-    QVERIFY2(w.messages.texts.last().endsWith(" SchreibenDatei "),
-             qPrintable(w.messages.texts.last()));
-    QTRY_VERIFY(!w.form->RenderRunning());
-    QVERIFY(w.Bild()->Picture().isNull());
-    QVERIFY(!QFile::exists(w.PicturePath()));
-  }
-  // The smooth render does not run the plain loop, so the gate holds the plain one after it.
+  QFETCH(bool, smoothFirst);
+  // A smooth render does not run the plain loop, so the gate holds the plain one after it.
   RenderGate gate({1});
   Window w(NumberLocale::German(), gate.Function());
-  w.Click("OptSmooth");
-  w.Click("cmd_berechnen");
-  QTRY_VERIFY(!w.form->RenderRunning());
-  const QByteArray smooth = w.PictureBytes();
-  QCOMPARE(smooth, ExpectedSmoothPicture(View(kStartView)));
-  w.Click("optFormel1");
-  w.Select("cboBreite", "200");
+  QByteArray before;
+  if (smoothFirst) {
+    w.Click("OptSmooth");
+    w.Click("cmd_berechnen");
+    QTRY_VERIFY(!w.form->RenderRunning());
+    before = w.PictureBytes();
+    QCOMPARE(before, ExpectedSmoothPicture(View(kStartView)));
+    w.Click("optFormel1");
+    w.Select("cboBreite", "200");
+  }
   w.Click("cmd_berechnen");
   QTRY_COMPARE(gate.waiting(), 1);
   w.Click("OptSmooth");
@@ -100,8 +97,11 @@ void SmoothWindow::choosingSpezialDuringAPlainRenderFailsTheWriteOnly() {
   QVERIFY2(w.messages.texts.last().endsWith(" SchreibenDatei "),
            qPrintable(w.messages.texts.last()));
   QTRY_VERIFY(!w.form->RenderRunning());
-  QCOMPARE(w.PictureBytes(), smooth);
-  QCOMPARE(w.Bild()->Picture(), QImage(w.PicturePath()));
+  QCOMPARE(w.PictureBytes(), before);
+  QCOMPARE(w.Bild()->Picture().isNull(), !smoothFirst);
+  if (smoothFirst) {
+    QCOMPARE(w.Bild()->Picture(), QImage(w.PicturePath()));
+  }
 }
 
 QTEST_MAIN(SmoothWindow)
