@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sys/resource.h>
+#include "resource_limit.h"
 
 namespace mengenschau {
 
@@ -8,18 +8,10 @@ namespace mengenschau {
 // files already open stay usable.
 class OpenFileLimit {
  public:
-  explicit OpenFileLimit(rlim_t files) {
-    getrlimit(RLIMIT_NOFILE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = files;
-    setrlimit(RLIMIT_NOFILE, &lowered);
-  }
-  ~OpenFileLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
-  OpenFileLimit(const OpenFileLimit&) = delete;
-  OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+  explicit OpenFileLimit(rlim_t files) : limit_(RLIMIT_NOFILE, files) {}
 
  private:
-  rlimit saved_{};
+  ResourceLimit limit_;
 };
 
 }  // namespace mengenschau
