@@ -26,8 +26,7 @@ void RenderRunner::Start(RenderWork work, Done done) {
     control.finishedPixels = &raw->pixels;
     auto result = std::make_shared<RenderOutcome>(work(control));
     const std::uint64_t generation = raw->generation;
-    QMetaObject::invokeMethod(
-        this, [this, generation, result] { Arrive(generation, result); }, Qt::QueuedConnection);
+    handOff_.Post([this, generation, result] { Arrive(generation, result); });
     raw->finished.store(true, std::memory_order_release);
   });
   current_ = raw;

@@ -1,11 +1,14 @@
 // The background worker that writes and loads pictures: order, hand-back, and going away.
 
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "mengenschau/main_window/serial_worker.h"
+#include "mengenschau/main_window/ui_hand_off.h"
 
 using namespace mengenschau;
 
@@ -15,6 +18,8 @@ class SerialWorkerTest : public QObject {
  private slots:
   void runsTasksInOrderAndHandsResultsBackOnTheUiThread();
   void dropsWaitingTasksWhenItGoes();
+  void handOffRunsEachThreadsTasksInOrderOnTheUiThread();
+  void handOffKeepsTheOrderAcrossANestedEventLoop();
 };
 
 void SerialWorkerTest::runsTasksInOrderAndHandsResultsBackOnTheUiThread() {
@@ -73,6 +78,63 @@ void SerialWorkerTest::dropsWaitingTasksWhenItGoes() {
   QVERIFY(*ran >= 1);
   QVERIFY(*ran <= 21);
   QCOMPARE(handedBack, handedBackBeforeItWent);
+}
+
+void SerialWorkerTest::handOffRunsEachThreadsTasksInOrderOnTheUiThread() {
+  UiHandOff handOff;
+  const auto uiThread = std::this_thread::get_id();
+  constexpr int kThreads = 4;
+  constexpr int kTasks = 300;
+  QList<QList<int>> seen(kThreads);
+  bool allOnUiThread = true;
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < kTasks; ++i) {
+          handOff.Post([&, t, i] {
+            allOnUiThread = allOnUiThread && std::this_thread::get_id() == uiThread;
+            seen[t] << i;
+          });
+        }
+      });
+    }
+  }
+  QTRY_VERIFY(std::all_of(seen.begin(), seen.end(),
+                          [](const QList<int>& s) { return s.size() == kTasks; }));
+  for (const QList<int>& s : seen) {
+    QVERIFY(std::is_sorted(s.begin(), s.end()));
+  }
+  QVERIFY(allOnUiThread);
+}
+
+// A task that waits in an event loop of its own, as under a message box, while more arrive.
+void SerialWorkerTest::handOffKeepsTheOrderAcrossANestedEventLoop() {
+  UiHandOff handOff;
+  QList<int> order;
+  std::jthread poster;
+  handOff.Post([&] {
+    order << 1;
+    poster = std::jthread([&] {
+      for (int i = 2; i <= 20; ++i) {
+        handOff.Post([&, i] { order << i; });
+      }
+    });
+    QEventLoop nested;
+    QTimer::singleShot(0, &nested, [&] {
+      poster.join();
+      QTimer::singleShot(10, &nested, &QEventLoop::quit);
+    });
+    nested.exec();
+    order << 0;
+  });
+  QTRY_COMPARE(order.size(), 21);
+  order.removeOne(0);
+  QList<int> expected;
+  for (int i = 1; i <= 20; ++i) {
+    expected << i;
+  }
+  QCOMPARE(order, expected);
 }
 
 QTEST_GUILESS_MAIN(SerialWorkerTest)

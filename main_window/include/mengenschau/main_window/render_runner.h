@@ -13,6 +13,7 @@
 #include "mengenschau/engine/render_failure.h"
 #include "mengenschau/engine/render_parameters.h"
 #include "mengenschau/engine/render_pass.h"
+#include "mengenschau/main_window/ui_hand_off.h"
 
 namespace mengenschau {
 
@@ -59,6 +60,7 @@ class RenderRunner : public QObject {
   void Arrive(std::uint64_t generation, std::shared_ptr<RenderOutcome> result);
   void ForgetFinishedJobs();
 
+  UiHandOff handOff_;             // outlives the jobs' threads
   std::uint64_t generation_ = 0;  // UI thread only
   Job* current_ = nullptr;        // UI thread only; one of jobs_
   // Cancelled jobs stay here until their threads end, so no thread outlives its job.

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "mengenschau/main_window/ui_hand_off.h"
+
 namespace mengenschau {
 
 // Runs tasks off the UI thread, one at a time in the order they were posted, so that files are
@@ -26,13 +28,10 @@ class SerialWorker : public QObject {
     ++pending_;
     Enqueue([this, work = std::move(work), done = std::move(done)]() mutable {
       auto result = std::make_shared<decltype(work())>(work());
-      QMetaObject::invokeMethod(
-          this,
-          [this, done = std::move(done), result]() mutable {
-            --pending_;
-            done(std::move(*result));
-          },
-          Qt::QueuedConnection);
+      handOff_.Post([this, done = std::move(done), result]() mutable {
+        --pending_;
+        done(std::move(*result));
+      });
     });
   }
 
@@ -44,6 +43,7 @@ class SerialWorker : public QObject {
   void Run(std::stop_token stop);
 
   int pending_ = 0;  // UI thread only
+  UiHandOff handOff_;
   std::mutex mutex_;
   std::condition_variable_any wake_;
   std::deque<std::function<void()>> tasks_;  // guarded by mutex_
