@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -11,8 +12,12 @@
 #include <system_error>
 #include <utility>
 
+#include "mengenschau/platform/file_write_call.h"
+
 namespace mengenschau {
 namespace {
+
+std::atomic<FileWriteCall> replacedWriteCall{nullptr};
 
 // Linux transfers at most this much per write; larger requests just come back short.
 constexpr std::size_t kLargestWrite = 0x7ffff000;
@@ -52,7 +57,10 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
 // Returns 0 or the errno of the failed write.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), kLargestWrite));
+    const std::size_t size = std::min(bytes.size(), kLargestWrite);
+    const FileWriteCall replaced = replacedWriteCall.load(std::memory_order_acquire);
+    const ssize_t written =
+        replaced != nullptr ? replaced(fd, bytes.data(), size) : ::write(fd, bytes.data(), size);
     if (written < 0) {
       if (errno == EINTR) {
         continue;
@@ -139,6 +147,10 @@ std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
     return *failure;
   }
   return std::get<ReplacingFile>(opened).Commit(bytes);
+}
+
+FileWriteCall ReplaceFileWriteCall(FileWriteCall call) {
+  return replacedWriteCall.exchange(call, std::memory_order_acq_rel);
 }
 
 std::string DescribeSystemError(int errorNumber) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,10 +17,12 @@
 #include <vector>
 
 #include "directory_tree.h"
+#include "failing_disk.h"
 #include "file_size_limit.h"
 #include "open_file_limit.h"
 #include "picture_test_support.h"
 #include "scratch_directory.h"
+#include "without_permission_override.h"
 
 namespace mengenschau {
 namespace {
@@ -171,7 +174,7 @@ TEST(WritePreviewHeader, AppendsFiftyFourBytes) {
 }
 
 // Where the preview cannot go. Each place fails for root too; `repair` removes the cause.
-enum class Limit { none, noOpenFiles, smallFiles };
+enum class Limit { none, noOpenFiles, smallFiles, diskFullHalfway, asAnyUser };
 
 struct Obstacle {
   const char* name;
@@ -201,10 +204,16 @@ TEST_P(PalettePreviewFailureTest, ReportsItLeavesTheFilesAloneAndTheNextBuildSuc
   {
     std::optional<OpenFileLimit> openFiles;
     std::optional<FileSizeLimit> fileSize;
+    std::optional<FailingDisk> disk;
+    std::optional<WithoutPermissionOverride> asAnyUser;
     if (obstacle.limit == Limit::noOpenFiles) {
       openFiles.emplace(0);
     } else if (obstacle.limit == Limit::smallFiles) {
       fileSize.emplace(4096);
+    } else if (obstacle.limit == Limit::diskFullHalfway) {
+      disk.emplace(kFileSize / 2, ENOSPC);
+    } else if (obstacle.limit == Limit::asAnyUser) {
+      asAnyUser.emplace();
     }
     failure = BuildWithPreview(palette, 8, target);
   }
@@ -262,7 +271,16 @@ INSTANTIATE_TEST_SUITE_P(
                                Limit::none, "Ist ein Verzeichnis", false,
                                [](const fs::path& d) { fs::remove_all(Unchanged(d)); }},
                       Obstacle{"FileTooLarge", Unchanged, Limit::smallFiles, "Datei zu groß", false,
-                               NothingToRepair}),
+                               NothingToRepair},
+                      Obstacle{"DirectoryNotWritable",
+                               [](const fs::path& d) {
+                                 fs::permissions(d, fs::perms(0555));
+                                 return Unchanged(d);
+                               },
+                               Limit::asAnyUser, "Zugriff verweigert", true,
+                               [](const fs::path& d) { fs::permissions(d, fs::perms(0755)); }},
+                      Obstacle{"DiskFullHalfway", Unchanged, Limit::diskFullHalfway,
+                               "Kein Speicherplatz mehr auf dem Gerät", false, NothingToRepair}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "failing_disk.h"
 #include "file_size_limit.h"
 #include "mengenschau/picture_file/picture_file.h"
 #include "picture_test_support.h"
 #include "scratch_directory.h"
+#include "without_permission_override.h"
 
 namespace mengenschau {
 namespace {
@@ -231,15 +233,34 @@ TEST_F(PictureFileTest, AWriteThatFailsPartWayLeavesTheOldFileAlone) {
   EXPECT_EQ(ReadBytes(path_), EncodePicture(grid, nullptr, colouring).bytes);
 }
 
+TEST_F(PictureFileTest, ADiskThatFillsUpHalfwayLeavesTheOldFileAlone) {
+  const std::vector<std::uint8_t> old = PutOldPicture();
+  const BandGrid grid = MixedGrid(100, 100);
+  const PictureColouring colouring = Palette104().Colouring();
+  {
+    const FailingDisk disk(15'000, ENOSPC);
+    EXPECT_EQ(WritePictureFile(path_, grid, nullptr, colouring),
+              "Die Datei „" + path_.string() +
+                  "“ kann nicht geschrieben werden: Kein Speicherplatz mehr auf dem Gerät "
+                  "SchreibenDatei ");
+  }
+  EXPECT_EQ(ReadBytes(path_), old);
+  EXPECT_EQ(Entries(), std::set<std::string>{std::string(kPictureFileName)});
+
+  EXPECT_EQ(WritePictureFile(path_, grid, nullptr, colouring), std::nullopt);
+  EXPECT_EQ(ReadBytes(path_), EncodePicture(grid, nullptr, colouring).bytes);
+}
+
 TEST_F(PictureFileTest, AnUnwritableDirectoryLeavesTheOldFileAlone) {
   const std::vector<std::uint8_t> old = PutOldPicture();
   fs::permissions(directory_, fs::perms(0555));
-  if (access(directory_.c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "permissions do not restrict this user (root)";
-  }
   const BandGrid grid = MixedGrid(30, 30);
   const PictureColouring colouring = Palette104().Colouring();
-  const std::optional<std::string> failure = WritePictureFile(path_, grid, nullptr, colouring);
+  std::optional<std::string> failure;
+  {
+    const WithoutPermissionOverride asAnyUser;
+    failure = WritePictureFile(path_, grid, nullptr, colouring);
+  }
   ASSERT_TRUE(failure.has_value());
   EXPECT_TRUE(failure->ends_with(": Zugriff verweigert SchreibenDatei ")) << *failure;
   EXPECT_EQ(ReadBytes(path_), old);

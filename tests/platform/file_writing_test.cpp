@@ -20,8 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "failing_disk.h"
 #include "file_size_limit.h"
 #include "scratch_directory.h"
+#include "without_permission_override.h"
 
 namespace mengenschau {
 namespace {
@@ -203,14 +205,63 @@ TEST_F(FileWritingTest, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(ReadBytes(path_), bytes);
 }
 
+// A disk that fills up or breaks after some bytes of the new file.
+struct DiskFault {
+  const char* name;
+  std::size_t bytesBeforeFailure;
+  int error;
+  const char* description;
+};
+
+std::ostream& operator<<(std::ostream& out, const DiskFault& fault) {
+  return out << fault.name;
+}
+
+class FileWritingFaultTest : public FileWritingTest,
+                             public ::testing::WithParamInterface<DiskFault> {};
+
+TEST_P(FileWritingFaultTest, KeepsTheOldFileLeavesNoTemporaryAndTheNextWriteSucceeds) {
+  const DiskFault& fault = GetParam();
+  const std::vector<std::uint8_t> old = Pattern(3000, 13);
+  WriteBytes(path_, old);
+  const std::vector<std::uint8_t> bytes = Pattern(30'054, 14);
+  {
+    const FailingDisk disk(fault.bytesBeforeFailure, fault.error, 1000);
+    EXPECT_EQ(WriteFileReplacing(path_, bytes), Failure(path_, fault.description));
+    EXPECT_EQ(FailingDisk::failures(), 1);
+  }
+  EXPECT_EQ(ReadBytes(path_), old);
+  EXPECT_EQ(Tree(), std::set<std::string>{"Fraktal1.bmp"});
+
+  EXPECT_EQ(WriteFileReplacing(path_, bytes), std::nullopt);
+  EXPECT_EQ(ReadBytes(path_), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, FileWritingFaultTest,
+    ::testing::Values(
+        DiskFault{"FullFromTheStart", 0, ENOSPC, "Kein Speicherplatz mehr auf dem Gerät"},
+        DiskFault{"FullHalfway", 15'027, ENOSPC, "Kein Speicherplatz mehr auf dem Gerät"},
+        DiskFault{"QuotaOneByteShort", 30'053, EDQUOT, "Speicherkontingent überschritten"},
+        DiskFault{"BrokenHalfway", 15'500, EIO, "Ein-/Ausgabefehler"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileWritingTest, WritesThatHandOverFewBytesAtATimeStillGiveTheWholeFile) {
+  const std::vector<std::uint8_t> bytes = Pattern(30'054, 15);
+  const FailingDisk disk(FailingDisk::kUnlimited, ENOSPC, 7);
+  EXPECT_EQ(WriteFileReplacing(path_, bytes), std::nullopt);
+  EXPECT_EQ(ReadBytes(path_), bytes);
+  EXPECT_EQ(FailingDisk::failures(), 0);
+}
+
 TEST_F(FileWritingTest, AnUnwritableDirectoryIsReportedAsAccessDenied) {
   const std::vector<std::uint8_t> old = Pattern(3000, 11);
   WriteBytes(path_, old);
   fs::permissions(directory_, fs::perms(0555));
-  if (access(directory_.c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "permissions do not restrict this user (root)";
+  {
+    const WithoutPermissionOverride asAnyUser;
+    EXPECT_EQ(WriteFileReplacing(path_, Pattern(10, 12)), Failure(path_, "Zugriff verweigert"));
   }
-  EXPECT_EQ(WriteFileReplacing(path_, Pattern(10, 12)), Failure(path_, "Zugriff verweigert"));
   EXPECT_EQ(ReadBytes(path_), old);
 
   fs::permissions(directory_, fs::perms(0755));

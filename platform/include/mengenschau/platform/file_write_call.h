@@ -1,0 +1,18 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace mengenschau {
+
+// The call that writes the bytes of every file the program writes: the system's write unless a
+// test has put another in its place, to see a disk that fills up or fails halfway through a
+// file. The program itself never replaces it.
+using FileWriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
+
+// Puts `call` in place (nullptr: the system's write again) and returns the call it replaces.
+// Safe while other threads write.
+FileWriteCall ReplaceFileWriteCall(FileWriteCall call);
+
+}  // namespace mengenschau
