@@ -22,13 +22,8 @@ class FailingDisk {
   static constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 
   explicit FailingDisk(std::size_t bytesBeforeFailure, int error = ENOSPC,
-                       std::size_t largestWrite = kUnlimited) {
-    remaining_ = bytesBeforeFailure;
-    error_ = error;
-    largestWrite_ = largestWrite;
-    failures_ = 0;
-    previous_ = ReplaceFileWriteCall(&Write);
-  }
+                       std::size_t largestWrite = kUnlimited)
+      : previous_(Install(bytesBeforeFailure, error, largestWrite)) {}
   ~FailingDisk() { ReplaceFileWriteCall(previous_); }
   FailingDisk(const FailingDisk&) = delete;
   FailingDisk& operator=(const FailingDisk&) = delete;
@@ -37,6 +32,15 @@ class FailingDisk {
   static int failures() { return failures_; }
 
  private:
+  static FileWriteCall Install(std::size_t bytesBeforeFailure, int error,
+                               std::size_t largestWrite) {
+    remaining_ = bytesBeforeFailure;
+    error_ = error;
+    largestWrite_ = largestWrite;
+    failures_ = 0;
+    return ReplaceFileWriteCall(&Write);
+  }
+
   static ssize_t Write(int fd, const void* data, std::size_t size) {
     std::size_t allowed = std::min({size, largestWrite_.load(), remaining_.load()});
     if (allowed == 0 && size != 0) {
@@ -55,7 +59,7 @@ class FailingDisk {
   static inline std::atomic<int> error_{0};
   static inline std::atomic<std::size_t> largestWrite_{0};
   static inline std::atomic<int> failures_{0};
-  FileWriteCall previous_ = nullptr;
+  FileWriteCall previous_;
 };
 
 }  // namespace mengenschau
