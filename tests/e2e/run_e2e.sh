@@ -1,0 +1,434 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program: build/app/mengenschau under its own Xvfb server with a
+# small window manager (openbox), driven with real X input by xdotool as a person would, in a
+# German locale. Each picture the program writes is compared byte for byte with the picture of
+# build/tools/mengenschau-render for the same view, and what the windows show on the screen is
+# compared with those pictures too.
+#
+#   run_e2e.sh MENGENSCHAU RENDER_TOOL ARTIFACT_DIR
+#
+# ARTIFACT_DIR is emptied and then holds the scratch directory the program runs in, the
+# expected pictures, the logs and the screenshots (main_window.png, large_window.png).
+#
+# Needs (Debian 12): xvfb xauth xdotool openbox x11-utils xclip imagemagick locales-all.
+# A missing one fails the test; nothing is skipped.
+#
+# The window manager is there for the last step: the large picture window has no control, so a
+# person closes it through the window manager, here with its close key alt+F4, which sends the
+# window WM_DELETE_WINDOW (xdotool 3.20160805 cannot: its windowkill and windowclose destroy).
+# Clicks go to places given relative to a window's client area (mousemove --window), since this
+# xdotool's getwindowgeometry gives positions relative to the window manager's frame instead.
+set -u -o pipefail
+
+readonly SCREEN_SIZE=2400x1400x24
+
+# Places in the main window's client area (main_window/src/form1.cpp).
+readonly BERECHNEN=(68 100)     # cmd_berechnen 24, 80, 89 × 41
+readonly FARBPALETTEN=(380 100) # Command1 336, 80, 89 × 41
+readonly BEENDEN=(484 100)      # Command2 440, 80, 89 × 41
+readonly UNDO=(720 540)         # cmd_undo 648, 528, 145 × 25
+readonly TXT_IVON=(720 217)     # txt_ivon 648, 208, 145 × 19
+readonly TXT_IBIS=(720 241)     # txt_ibis 648, 232, 145 × 19
+readonly CBO_BREITE=(680 346)   # cboBreite 648, 336, 65 × 21
+readonly CBO_HOEHE=(680 370)    # cboHöhe 648, 360, 65 × 21
+readonly BACKGROUND=(560 20)    # no control there: a move over it erases the zoom frame
+# Bild at 24, 128; its picture starts inside its 2-pixel sunken border
+# (main_window/src/picture_box.cpp), and 501 × 501 pixels of a picture are visible.
+readonly PICTURE_X=26 PICTURE_Y=130 PICTURE_VISIBLE=501
+readonly REGION_BOXES=("720 169" "720 193" "720 217" "720 241") # txt_rvon … txt_ibis
+
+# Places in the settings dialog (settings_dialog/src/form2.cpp): the palette
+# frame at 16, 120; "Zebra" at 224, 112 in it; "OK" at 304, 456, 153 × 41.
+readonly ZEBRA=(265 244)
+readonly OK=(380 476)
+readonly ZEBRA_PALETTE=6
+
+# The zoom click: picture pixel (60, 30) of the 100 × 100 start-up picture, with the zoom
+# factor that the list shows at start-up.
+readonly CLICK_PX=60 CLICK_PY=30 ZOOM_FACTOR=5
+
+# Timeouts in seconds of the waits.
+readonly T_WINDOW=30 T_RENDER=60 T_SHORT=10 T_EXIT=30
+
+log() { printf 'e2e: %s\n' "$*"; }
+
+STEP="preparation"
+fail() {
+  printf 'e2e: FAILED in step %s: %s\n' "$STEP" "$*" >&2
+  if [ -n "${INSIDE:-}" ]; then
+    import -silent -window root "$ARTIFACTS/failure_screen.png" 2>/dev/null &&
+      printf 'e2e: the screen at the failure: %s\n' "$ARTIFACTS/failure_screen.png" >&2
+  fi
+  if [ -s "${ARTIFACTS:-/nonexistent}/program.log" ]; then
+    printf 'e2e: the program printed:\n' >&2
+    tail -n 20 "$ARTIFACTS/program.log" >&2
+  fi
+  exit 1
+}
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      fail "no $what within $seconds s"
+    fi
+    sleep 0.1
+  done
+}
+
+# ---------------------------------------------------------------------------------------------
+# Outside the X server: check the tools, render the expected pictures, start Xvfb.
+
+if [ "${1:-}" != "--inside" ]; then
+  if [ $# -ne 3 ]; then
+    echo "usage: $0 MENGENSCHAU RENDER_TOOL ARTIFACT_DIR" >&2
+    exit 2
+  fi
+  PROGRAM=$(realpath -e "$1") || fail "the program $1 does not exist"
+  TOOL=$(realpath -e "$2") || fail "the render tool $2 does not exist"
+  ARTIFACTS=$(realpath -m "$3")
+  missing=()
+  for command in xvfb-run Xvfb xauth xdotool openbox xprop xclip import convert cmp awk timeout; do
+    command -v "$command" >/dev/null || missing+=("$command")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    fail "missing commands: ${missing[*]} (Debian packages xvfb xauth xdotool openbox" \
+      "x11-utils xclip imagemagick; scripts/install-deps installs them)"
+  fi
+  [ -f /etc/xdg/openbox/rc.xml ] || fail "openbox's configuration /etc/xdg/openbox/rc.xml is missing"
+  locale -a 2>/dev/null | grep -ix 'de_DE\.utf-\?8' >/dev/null ||
+    fail "the locale de_DE.UTF-8 is not installed (Debian package locales-all)"
+
+  rm -rf "$ARTIFACTS"
+  mkdir -p "$ARTIFACTS/expected" "$ARTIFACTS/scratch" "$ARTIFACTS/home" || fail "cannot create $ARTIFACTS"
+
+  # The region the zoom click must give, with the arithmetic of main_window/src/navigation.cpp
+  # (PixelToPlane, then ZoomPreview) on the start-up region and size, in doubles as there. The
+  # program writes each bound as the shortest text that reads back as the same double, so 17
+  # significant digits give the tool the very numbers the program renders.
+  region=$(awk -v px="$CLICK_PX" -v py="$CLICK_PY" -v z="$ZOOM_FACTOR" 'BEGIN {
+    rmin = -2; rmax = 1; imin = -1.5; imax = 1.5; width = 100; height = 100
+    dx = (rmax - rmin) / width; dy = (imax - imin) / height
+    x = rmin + px * dx; y = imin - py * dy + (imax - imin)
+    hw = (rmax - rmin) / z / 2; hh = (imax - imin) / z / 2
+    printf "%.17g,%.17g,%.17g,%.17g", x - hw, x + hw, y - hh, y + hh }')
+  echo "$region" >"$ARTIFACTS/expected/zoom_region.txt"
+  render() {
+    local name=$1
+    shift
+    "$TOOL" "$@" --output="$ARTIFACTS/expected/$name.bmp" >"$ARTIFACTS/expected/$name.log" 2>&1 ||
+      fail "mengenschau-render $* failed: $(cat "$ARTIFACTS/expected/$name.log")"
+  }
+  render start
+  render zoom --region="$region"
+  render zebra --palette="$ZEBRA_PALETTE"
+  render large --size=800x800 --palette="$ZEBRA_PALETTE"
+
+  # -a takes a free display number, so the test runs beside others with their own servers.
+  exec xvfb-run -a -e "$ARTIFACTS/xvfb.log" -s "-screen 0 $SCREEN_SIZE" \
+    bash "$0" --inside "$PROGRAM" "$TOOL" "$ARTIFACTS" "$region"
+fi
+
+# ---------------------------------------------------------------------------------------------
+# Inside the X server.
+
+PROGRAM=$2 TOOL=$3 ARTIFACTS=$4 REGION=$5
+INSIDE=yes
+EXPECTED=$ARTIFACTS/expected
+SCRATCH=$ARTIFACTS/scratch
+PICTURE=$SCRATCH/Fraktal1.bmp
+started=$(date +%s.%N)
+
+wm_pid="" program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null
+  fi
+  if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then
+    kill "$wm_pid" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+
+export HOME=$ARTIFACTS/home
+export XDG_RUNTIME_DIR=$ARTIFACTS/home/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# --- the window manager ---------------------------------------------------------------------
+
+STEP="0 (window manager)"
+openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$ARTIFACTS/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
+wait_until "$T_WINDOW" "running openbox" wm_running
+
+# --- helpers for the windows ----------------------------------------------------------------
+
+# Visible windows of the given caption, one id a line.
+windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+activate() {
+  timeout "$T_SHORT" xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+    fail "window $1 could not be activated"
+}
+
+# click WINDOW X Y: a real click at X, Y of the window's client area.
+click() {
+  timeout "$T_SHORT" xdotool mousemove --window "$1" "$2" "$3" || fail "cannot move the pointer"
+  timeout "$T_SHORT" xdotool click 1 || fail "cannot click"
+}
+
+point() {
+  timeout "$T_SHORT" xdotool mousemove --window "$1" "$2" "$3" || fail "cannot move the pointer"
+}
+
+# read_box WINDOW X Y: the text of the text box at X, Y, through the clipboard.
+read_box() {
+  local window=$1 x=$2 y=$3 sentinel="e2e-nothing-copied" text=""
+  printf '%s' "$sentinel" | xclip -selection clipboard -i >/dev/null 2>&1
+  activate "$window"
+  click "$window" "$x" "$y"
+  timeout "$T_SHORT" xdotool key ctrl+a ctrl+c || fail "cannot press keys"
+  local deadline=$((SECONDS + T_SHORT))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    text=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) && [ "$text" != "$sentinel" ] && break
+    text=""
+    sleep 0.1
+  done
+  printf '%s' "$text"
+}
+
+# inode of the picture file, or "none": the program writes it to a temporary file and renames
+# it, so each writing gives it a new inode.
+picture_inode() { stat -c %i "$PICTURE" 2>/dev/null || echo none; }
+
+# picture_written NAME OLD_INODE: waits until Fraktal1.bmp has been written anew (its inode is no
+# longer OLD_INODE) and equals the tool's picture NAME; fails to return 0 after the timeout.
+picture_written() {
+  local name=$1 old=$2 deadline=$((SECONDS + T_RENDER))
+  until [ "$(picture_inode)" != "$old" ] && cmp -s "$PICTURE" "$EXPECTED/$name.bmp"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+# picture_failure NAME OLD_INODE WHAT: fails, saying how Fraktal1.bmp differs.
+picture_failure() {
+  local name=$1 old=$2 what=$3
+  if [ "$(picture_inode)" = "$old" ]; then
+    fail "Fraktal1.bmp was not written within $T_RENDER s (expected the picture $what)"
+  fi
+  cp "$PICTURE" "$ARTIFACTS/actual_$name.bmp"
+  fail "Fraktal1.bmp differs from mengenschau-render's picture $what:" \
+    "$(describe_difference "$ARTIFACTS/actual_$name.bmp" "$EXPECTED/$name.bmp");" \
+    "kept as $ARTIFACTS/actual_$name.bmp"
+}
+
+# wait_for_picture NAME OLD_INODE WHAT: Fraktal1.bmp newly written and equal to the tool's.
+wait_for_picture() {
+  picture_written "$1" "$2" || picture_failure "$@"
+}
+
+bmp_size() { od -An -t d4 -j 18 -N 8 "$1" 2>/dev/null | awk '{ printf "%s × %s", $1, $2 }'; }
+
+describe_difference() {
+  local actual=$1 expected=$2
+  printf '%s bytes, %s pixels, against %s bytes, %s pixels; %s' \
+    "$(stat -c %s "$actual")" "$(bmp_size "$actual")" \
+    "$(stat -c %s "$expected")" "$(bmp_size "$expected")" \
+    "$(cmp "$actual" "$expected" 2>&1 | head -n 1)"
+}
+
+# The pixels of the top-left WIDTH × HEIGHT of an expected picture, as raw RGB, made once.
+expected_pixels() {
+  local name=$1 width=$2 height=$3 file="$EXPECTED/$1-${2}x$3.rgb"
+  [ -f "$file" ] || convert "$EXPECTED/$name.bmp" -crop "${width}x${height}+0+0" +repage \
+    -depth 8 "rgb:$file" || fail "cannot read $EXPECTED/$name.bmp"
+  printf '%s' "$file"
+}
+
+# shows WINDOW X Y WIDTH HEIGHT EXPECTED_NAME: the window shows at X, Y the top-left
+# WIDTH × HEIGHT pixels of the expected picture, exactly.
+shows() {
+  local expected
+  expected=$(expected_pixels "$6" "$4" "$5")
+  import -silent -window "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 \
+    "rgb:$ARTIFACTS/shown.rgb" 2>/dev/null && cmp -s "$ARTIFACTS/shown.rgb" "$expected"
+}
+
+# wait_until_shown NAME VISIBLE: the main window's picture box shows the picture. It is shown
+# when the program has finished with the render's end, so it is the sign that the next input
+# meets a program that is ready for it.
+wait_until_shown() {
+  local name=$1 size=$2
+  point "$MAIN" "${BACKGROUND[@]}"
+  wait_until "$T_RENDER" "picture $name on the screen in the main window's picture box" \
+    shows "$MAIN" "$PICTURE_X" "$PICTURE_Y" "$size" "$size" "$name"
+}
+
+# choose_in_list WINDOW X Y KEY: opens the drop-down list at X, Y, types KEY (the first
+# character of the entry wanted) in its open list and takes the entry with Return.
+program_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l; }
+choose_in_list() {
+  local window=$1 x=$2 y=$3 key=$4 before
+  before=$(program_windows)
+  activate "$window"
+  click "$window" "$x" "$y"
+  list_open() { [ "$(program_windows)" -gt "$before" ]; }
+  wait_until "$T_SHORT" "open drop-down list after a click at $x, $y" list_open
+  timeout "$T_SHORT" xdotool type "$key" || fail "cannot type"
+  timeout "$T_SHORT" xdotool key Return || fail "cannot press Return"
+  list_closed() { [ "$(program_windows)" -le "$before" ]; }
+  wait_until "$T_SHORT" "closed drop-down list after Return" list_closed
+}
+
+program_running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$program_pid/stat" 2>/dev/null) && [ "$state" != Z ]
+}
+
+# --- the program ----------------------------------------------------------------------------
+
+STEP="0 (start-up)"
+log "starting $PROGRAM in $SCRATCH on display $DISPLAY"
+(
+  cd "$SCRATCH" || exit 1
+  exec env -u LC_ALL -u LC_NUMERIC -u LC_CTYPE -u LANGUAGE -u QT_SCALE_FACTOR \
+    -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb "$PROGRAM"
+) >"$ARTIFACTS/program.log" 2>&1 &
+program_pid=$!
+
+main_window_up() { [ "$(windows_named '^Mengenschau$' | wc -l)" -ge 1 ]; }
+wait_until "$T_WINDOW" "main window \"Mengenschau\"" main_window_up
+MAIN=$(windows_named '^Mengenschau$')
+[ "$(wc -l <<<"$MAIN")" -eq 1 ] || fail "more than one window \"Mengenschau\" at start: $MAIN"
+read -r main_width main_height < <(xdotool getwindowgeometry --shell "$MAIN" |
+  awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w, h }')
+[ "${main_width}x$main_height" = 818x700 ] ||
+  fail "the main window measures $main_width × $main_height, not 818 × 700"
+[ -e "$PICTURE" ] && fail "Fraktal1.bmp exists before any render"
+
+# The program must see the German locale: the region boxes show a decimal comma.
+text=$(read_box "$MAIN" "${TXT_IVON[@]}")
+[ "$text" = "-1,5" ] || fail "txt_ivon reads \"$text\", not \"-1,5\": the program does not see" \
+  "a German locale (LANG=de_DE.UTF-8, Debian package locales-all)"
+text=$(read_box "$MAIN" "${TXT_IBIS[@]}")
+[ "$text" = "1,5" ] || fail "txt_ibis reads \"$text\", not \"1,5\""
+log "step 0: main window $MAIN (818 × 700), German locale (region boxes -1,5 and 1,5)"
+
+# --- 1: "Berechnen" ---------------------------------------------------------------------------
+
+STEP="1 (Berechnen)"
+activate "$MAIN"
+click "$MAIN" "${BERECHNEN[@]}"
+wait_for_picture start none "of the start-up view"
+wait_until_shown start 100
+log "step 1: Berechnen wrote Fraktal1.bmp equal to mengenschau-render's start-up picture"
+
+# --- 2: zoom click, "vorheriger Ausschnitt", "Berechnen" -------------------------------------
+
+STEP="2 (zoom click)"
+activate "$MAIN"
+# The move shows the zoom preview, which the click takes.
+point "$MAIN" $((PICTURE_X + CLICK_PX)) $((PICTURE_Y + CLICK_PY))
+inode=$(picture_inode)
+timeout "$T_SHORT" xdotool click 1 || fail "cannot click"
+if ! picture_written zoom "$inode"; then
+  boxes=()
+  for place in "${REGION_BOXES[@]}"; do
+    # shellcheck disable=SC2086
+    boxes+=("$(read_box "$MAIN" $place)")
+  done
+  picture_failure zoom "$inode" "of the region $REGION (the region boxes read ${boxes[*]})"
+fi
+wait_until_shown zoom 100
+log "step 2: the zoom click at pixel ($CLICK_PX, $CLICK_PY) rendered the region $REGION"
+
+STEP="2 (vorheriger Ausschnitt)"
+inode=$(picture_inode)
+activate "$MAIN"
+click "$MAIN" "${UNDO[@]}"
+wait_for_picture start "$inode" "of the start-up view"
+wait_until_shown start 100
+STEP="2 (Berechnen after vorheriger Ausschnitt)"
+inode=$(picture_inode)
+click "$MAIN" "${BERECHNEN[@]}"
+wait_for_picture start "$inode" "of the start-up view"
+wait_until_shown start 100
+log "step 2: vorheriger Ausschnitt and Berechnen gave back the start-up picture"
+
+# --- 3: the settings dialog, "Zebra", "OK" ----------------------------------------------------
+
+STEP="3 (Farbpaletten)"
+activate "$MAIN"
+click "$MAIN" "${FARBPALETTEN[@]}"
+dialog_up() { [ -n "$(windows_named '^Einstellungen$')" ]; }
+wait_until "$T_WINDOW" "settings dialog \"Einstellungen\"" dialog_up
+DIALOG=$(windows_named '^Einstellungen$' | head -n 1)
+STEP="3 (Zebra, OK)"
+activate "$DIALOG"
+click "$DIALOG" "${ZEBRA[@]}"
+inode=$(picture_inode)
+click "$DIALOG" "${OK[@]}"
+dialog_gone() { [ -z "$(windows_named '^Einstellungen$')" ]; }
+wait_until "$T_SHORT" "closing of the settings dialog after OK" dialog_gone
+wait_for_picture zebra "$inode" "with palette $ZEBRA_PALETTE (Zebra)"
+wait_until_shown zebra 100
+log "step 3: Zebra and OK recoloured the picture as mengenschau-render --palette=$ZEBRA_PALETTE"
+
+# --- 4: 800 × 800 and the large picture window -----------------------------------------------
+
+STEP="4 (800 × 800)"
+choose_in_list "$MAIN" "${CBO_BREITE[@]}" 8
+choose_in_list "$MAIN" "${CBO_HOEHE[@]}" 8
+inode=$(picture_inode)
+activate "$MAIN"
+click "$MAIN" "${BERECHNEN[@]}"
+wait_for_picture large "$inode" "at 800 × 800 with palette $ZEBRA_PALETTE"
+large_window_up() { [ "$(windows_named '^Mengenschau$' | grep -cvx "$MAIN")" -ge 1 ]; }
+wait_until "$T_WINDOW" "large picture window \"Mengenschau\"" large_window_up
+LARGE=$(windows_named '^Mengenschau$' | grep -vx "$MAIN" | head -n 1)
+read -r large_width large_height < <(xdotool getwindowgeometry --shell "$LARGE" |
+  awk -F= '/^WIDTH/ { w = $2 } /^HEIGHT/ { h = $2 } END { print w, h }')
+[ "${large_width}x$large_height" = 791x662 ] ||
+  fail "the large picture window measures $large_width × $large_height, not 791 × 662"
+activate "$LARGE"
+wait_until "$T_RENDER" "picture in the large picture window" \
+  shows "$LARGE" 0 0 791 662 large
+import -silent -window "$LARGE" "$ARTIFACTS/large_window.png" || fail "no screenshot of the large window"
+log "step 4: 800 × 800 rendered as the tool does and opened the large picture window $LARGE"
+
+# --- 6: a screenshot of the main window ------------------------------------------------------
+
+STEP="6 (screenshot)"
+activate "$MAIN"
+wait_until_shown large "$PICTURE_VISIBLE"
+import -silent -window "$MAIN" "$ARTIFACTS/main_window.png" || fail "no screenshot of the main window"
+log "step 6: the main window shows the picture; screenshot $ARTIFACTS/main_window.png"
+
+# --- 5: closing the last window ends the program --------------------------------------------
+
+STEP="5 (Beenden)"
+activate "$MAIN"
+click "$MAIN" "${BEENDEN[@]}"
+main_gone() { ! windows_named '^Mengenschau$' | grep -x "$MAIN" >/dev/null; }
+wait_until "$T_SHORT" "closing of the main window after Beenden" main_gone
+program_running || fail "the program ended with the main window while the large picture window was open"
+windows_named '^Mengenschau$' | grep -x "$LARGE" >/dev/null || fail "Beenden closed the large picture window too"
+STEP="5 (closing the large picture window)"
+activate "$LARGE"
+# The window manager's close key: it asks the window to close (WM_DELETE_WINDOW).
+timeout "$T_SHORT" xdotool key alt+F4 || fail "cannot press alt+F4"
+program_ended() { ! program_running; }
+wait_until "$T_EXIT" "end of the program after its last window was closed" program_ended
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status, not 0"
+log "step 5: Beenden closed the main window, closing the large picture window ended the program with status 0"
+
+elapsed=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+log "all steps passed in $elapsed s"
