@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 
+#include "mengenschau/main_window/caption_fit.h"
 #include "mengenschau/main_window/large_picture.h"
 #include "mengenschau/main_window/picture_box.h"
 #include "mengenschau/main_window/program_identity.h"
@@ -64,6 +65,7 @@ Form1::Form1(RenderState& state, RandomPalette& randomPalette, NumberLocale loca
   dialogFont.setPointSizeF(8.25);
   setFont(dialogFont);
   BuildControls();
+  FitCaptionsIntoTheirBoxes(this);
   ConnectHandlers();
   Load();
 }

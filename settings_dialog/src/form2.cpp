@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <filesystem>
 
+#include "mengenschau/main_window/caption_fit.h"
 #include "mengenschau/main_window/form1.h"
 #include "mengenschau/main_window/program_identity.h"
 #include "mengenschau/main_window/qt_texts.h"
@@ -65,21 +66,6 @@ constexpr int kPreviewWidth = 105;
 constexpr std::string_view kTallPreview = "Picture5";
 constexpr int kTallPreviewHeight = 33;
 
-// The captions were measured in a narrower font; one that would lose its end where that font is
-// missing is set a little narrower instead.
-void SqueezeIntoItsBox(QLabel* label) {
-  const QString caption = label->text();
-  const int needed = label->fontMetrics().horizontalAdvance(caption);
-  const int room = label->contentsRect().width();
-  if (needed <= room || caption.isEmpty()) {
-    return;
-  }
-  QFont narrower = label->font();
-  narrower.setLetterSpacing(QFont::AbsoluteSpacing,
-                            static_cast<double>(room - needed - 1) / caption.size());
-  label->setFont(narrower);
-}
-
 QPalette Grey(QPalette palette) {
   palette.setColor(QPalette::Base, QColor(224, 224, 224));
   return palette;
@@ -115,6 +101,7 @@ Form2::Form2(RenderState& state, RandomPalette& randomPalette, Form1& mainWindow
   setFont(mainWindow.font());
   setFixedSize(kOuterSize);
   BuildControls();
+  FitCaptionsIntoTheirBoxes(this);
   ConnectHandlers();
   Load();
 }
@@ -127,7 +114,6 @@ void Form2::BuildControls() {
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label3 = Place(new QLabel(QStringLiteral("(=aktueller Pfad)"), this), "Label3", 104, 24, 81, 17);
-  SqueezeIntoItsBox(Label3);
   txtPfad = Place(new QLineEdit(this), "txtPfad", 16, 56, 449, 25);
   txtPfad->setReadOnly(true);
   txtPfad->setPalette(Grey(txtPfad->palette()));

@@ -26,6 +26,7 @@ class StartUp : public QObject {
   void beendenClosesOnlyTheMainWindow();
   void hasItsOwnCaptionIconAndEmblem();
   void takesTheSeparatorsFromTheLocale();
+  void noCaptionIsCutOff();
 };
 
 void StartUp::startsWithTheDefaultsAndNoPicture() {
@@ -232,6 +233,11 @@ void StartUp::beendenClosesOnlyTheMainWindow() {
   QCOMPARE(visibleWindows(), 1);
   settings->close();
   QCOMPARE(visibleWindows(), 0);
+}
+
+void StartUp::noCaptionIsCutOff() {
+  Window w;
+  QCOMPARE(CutOffCaptions(w.form.get()), QStringList{});
 }
 
 void StartUp::hasItsOwnCaptionIconAndEmblem() {

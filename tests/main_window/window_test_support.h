@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -97,6 +99,24 @@ class RenderGate {
   int waiting_ = 0;
   bool open_ = false;
 };
+
+// The one-line captions of labels and option buttons in `window` that need more room than
+// their controls have in the font at hand, so that their ends would be cut off.
+inline QStringList CutOffCaptions(const QWidget* window) {
+  QStringList cut;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    QString caption;
+    if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap()) {
+      caption = label->text();
+    } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
+      caption = option->text();
+    }
+    if (!caption.isEmpty() && control->sizeHint().width() > control->width()) {
+      cut << control->objectName() + ": " + caption;
+    }
+  }
+  return cut;
+}
 
 // A fresh main window, shown, working in a scratch directory of its own.
 class Window {

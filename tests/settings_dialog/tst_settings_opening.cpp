@@ -18,6 +18,7 @@ class Opening : public QObject {
  private slots:
   void firstOpeningShowsTheStartState();
   void isAFixedToolWindowBesideTheMainWindow();
+  void noCaptionIsCutOff();
   void placesEveryControl_data();
   void placesEveryControl();
   void drawsEachFixedPaletteAsAStrip_data();
@@ -55,6 +56,13 @@ void Opening::firstOpeningShowsTheStartState() {
   QVERIFY(!w.randomPalette.RandomPaletteReady);
   QVERIFY(!QFile::exists(PalettePath(w)));
   QVERIFY(w.messages.texts.isEmpty());
+}
+
+void Opening::noCaptionIsCutOff() {
+  Window w;
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  QCOMPARE(CutOffCaptions(d), QStringList{});
 }
 
 void Opening::isAFixedToolWindowBesideTheMainWindow() {
