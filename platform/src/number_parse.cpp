@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "mengenschau/platform/number_text.h"
@@ -31,13 +33,17 @@ bool IsTooLarge(std::string_view plain) {
       --power;
     }
   }
+  // The digits move the power by at most the text's length, so an exponent held within half
+  // the range of long keeps the sum from overflowing without changing its sign.
+  constexpr long kExponentBound = std::numeric_limits<long>::max() / 2;
   long exponent = 0;
   if (i < plain.size()) {
     const bool negative = plain[i + 1] == '-';
     const char* first = plain.data() + i + 1 + (plain[i + 1] == '+' ? 1 : 0);
     if (std::from_chars(first, plain.data() + plain.size(), exponent).ec != std::errc{}) {
-      exponent = negative ? -1'000'000'000L : 1'000'000'000L;
+      exponent = negative ? -kExponentBound : kExponentBound;
     }
+    exponent = std::clamp(exponent, -kExponentBound, kExponentBound);
   }
   return found && power + exponent >= 0;
 }

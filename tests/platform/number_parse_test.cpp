@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the double range there is no number; below it, zero.
         ParseCase{"1E400", kNone, kNone}, ParseCase{"-1E400", kNone, kNone},
         ParseCase{"1E99999999999999999999", kNone, kNone}, ParseCase{"1E-400", 0.0, 0.0},
-        ParseCase{"1E-99999999999999999999", 0.0, 0.0}));
+        ParseCase{"1E-99999999999999999999", 0.0, 0.0},
+        // Exponents at the ends of the range of long, which the digits before them push beyond.
+        ParseCase{"10E9223372036854775807", kNone, kNone},
+        ParseCase{"-10E9223372036854775807", kNone, kNone},
+        ParseCase{"0,01E-9223372036854775808", 0.0, kNone},
+        ParseCase{"0.01e-9223372036854775808", kNone, 0.0}));
 
 TEST(ParseDecimal, ReadsTheNearestDouble) {
   EXPECT_EQ(ParseDecimal("0,1", NumberLocale::German()), 0.1);
