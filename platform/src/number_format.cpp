@@ -11,6 +11,10 @@ namespace {
 // Long enough for every double in fixed notation with nineteen decimals.
 using Buffer = std::array<char, 400>;
 
+// The largest number of fifteen significant digits within the double range; the largest
+// doubles' general form, 1,79769313486232E+308, lies beyond it.
+constexpr double kLargestFifteenDigits = 1.79769313486231e308;
+
 std::string Localised(std::string_view plain, const NumberLocale& locale) {
   std::string text;
   text.reserve(plain.size() + 2);
@@ -64,7 +68,11 @@ std::string FormatGeneralPositional(double value, const NumberLocale& locale) {
   // the general form would show, only laid out without an exponent.
   const char* end = std::to_chars(first, last, value, std::chars_format::general, 15).ptr;
   double rounded = 0;
-  std::from_chars(first, end, rounded);
+  if (std::from_chars(first, end, rounded).ec == std::errc::result_out_of_range) {
+    // The largest doubles round up beyond the double range; they keep the largest
+    // fifteen-digit number within it.
+    rounded = std::copysign(kLargestFifteenDigits, value);
+  }
   end = std::to_chars(first, last, rounded, std::chars_format::fixed).ptr;
   return Localised(std::string_view(first, end - first), locale);
 }

@@ -137,6 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{1e20, "100000000000000000000", "100000000000000000000"},
                     FormatCase{-0.74364478601234567, "-0,743644786012346", "-0.743644786012346"}));
 
+TEST(GeneralPositional, TheLargestDoublesKeepFifteenDigitsWithinTheRange) {
+  // Their general form rounds up beyond the double range and reads back as nothing; the
+  // positional form must still read back, and as a number near them, not as zero.
+  const NumberLocale de = NumberLocale::German();
+  const double largest = std::numeric_limits<double>::max();
+  for (const double value : {largest, -largest, std::nextafter(largest, 0.0)}) {
+    ASSERT_EQ(ParseDecimal(FormatGeneral(value, de), de), std::nullopt) << value;
+    const std::string text = FormatGeneralPositional(value, de);
+    EXPECT_EQ(text.find_first_not_of("-0123456789"), std::string::npos) << text;
+    EXPECT_EQ(text.size(), value < 0 ? 310u : 309u) << text;
+    EXPECT_EQ(ParseDecimal(text, de), std::copysign(1.79769313486231e308, value)) << text;
+  }
+}
+
 TEST(GeneralPositional, ReadsBackAsTheGeneralFormsNumber) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);

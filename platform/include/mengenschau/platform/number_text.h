@@ -26,6 +26,8 @@ std::string FormatGeneral(float value, const NumberLocale& locale);
 // The number of the general form (15 significant digits) written without an exponent: the
 // shortest positional text that reads back as that number ("-2", "0,00001", "1E+20" as
 // "100000000000000000000"). It survives a filter that keeps only digits, "-" and the separator.
+// The largest doubles, whose general form 1,79769313486232E+308 lies beyond the double range,
+// keep the largest fifteen-digit number within it, 1,79769313486231E+308.
 std::string FormatGeneralPositional(double value, const NumberLocale& locale);
 
 // The coordinate format "0.0##################": the shortest fixed-point text that reads back
