@@ -257,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentCase{"--set-colour=GG0000", "--set-colour"},
         BadArgumentCase{"--set-colour=12345", "--set-colour"},
         BadArgumentCase{"--threads=-2", "--threads"},
-        BadArgumentCase{"--no-such-option", "--no-such-option"}));
+        BadArgumentCase{"--no-such-option", "--no-such-option"},
+        // An argument that is no option at all is quoted, so that an empty one shows too.
+        BadArgumentCase{"bild.bmp", "„bild.bmp“"}, BadArgumentCase{"", "„“"}));
 
 TEST_F(RenderToolTest, HelpListsTheOptions) {
   const ToolRun run = Run({"--help"});

@@ -11,6 +11,7 @@ namespace mengenschau {
 namespace {
 
 const NumberLocale kScriptLocale{".", ","};
+const std::string kHelpHint = "\nAlle Optionen zeigt: mengenschau-render --help";
 
 struct BadOption {
   std::string message;
@@ -190,10 +191,18 @@ OptionsParse ParseRenderToolOptions(int argc, const char* const* argv) {
   } catch (const CLI::CallForHelp&) {
     result.outcome = OptionsOutcome::ShowHelp;
     result.message = app.help();
+  } catch (const CLI::ExtrasError&) {
+    // CLI11's own message runs the arguments together and shows an empty one as nothing.
+    std::string given;
+    for (const std::string& argument : app.remaining()) {
+      given += (given.empty() ? "„" : " „") + argument + "“";
+    }
+    result.outcome = OptionsOutcome::BadOption;
+    result.message = "Ungültiger Aufruf: erwartet nur Optionen der Form --name=Wert, erhalten " +
+                     given + kHelpHint;
   } catch (const CLI::ParseError& error) {
     result.outcome = OptionsOutcome::BadOption;
-    result.message = std::string("Ungültiger Aufruf: ") + error.what() +
-                     "\nAlle Optionen zeigt: mengenschau-render --help";
+    result.message = std::string("Ungültiger Aufruf: ") + error.what() + kHelpHint;
   } catch (const BadOption& error) {
     result.outcome = OptionsOutcome::BadOption;
     result.message = error.message;
