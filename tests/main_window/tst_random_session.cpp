@@ -1508,9 +1508,18 @@ std::optional<QString> Session::Check() {
     }
   }
   messagesAtLastCheck_ = w_.messages.texts.size();
-  if (w_.Bild()->Picture().cacheKey() != pictureKey_) {
-    pictureKey_ = w_.Bild()->Picture().cacheKey();
+  const QImage& shown = w_.Bild()->Picture();
+  if (shown.cacheKey() != pictureKey_) {
+    pictureKey_ = shown.cacheKey();
     ++pictures_;
+    // A picture of 800 pixels or more comes with the large window, which nothing can have closed
+    // since: the events that close it let no picture arrive after them.
+    LargePicture* large = w_.form->largePicture();
+    if ((shown.width() >= 800 || shown.height() >= 800) && (!large || !large->isVisible())) {
+      return QStringLiteral("a picture of %1 x %2 was shown without the large picture window")
+          .arg(shown.width())
+          .arg(shown.height());
+    }
   }
   return std::nullopt;
 }
