@@ -1785,6 +1785,19 @@ std::optional<QString> Session::CheckFiles() {
     if (size.width != 104 || size.height != 30) {
       return QStringLiteral("Palette.bmp is %1 x %2").arg(size.width).arg(size.height);
     }
+    // Palette 2 is the palette the strip shows: entry b at bytes 54 + 3b.
+    const PaletteTables& tables = w_.randomPalette.tables;
+    if (w_.randomPalette.RandomPaletteReady) {
+      for (std::size_t b = 0; b < 104; ++b) {
+        const auto at = static_cast<qsizetype>(54 + 3 * b);
+        if (tables.blue.size() != 104 ||
+            static_cast<std::uint8_t>(preview.at(at)) != tables.blue[b] ||
+            static_cast<std::uint8_t>(preview.at(at + 1)) != tables.green[b] ||
+            static_cast<std::uint8_t>(preview.at(at + 2)) != tables.red[b]) {
+          return QStringLiteral("Palette.bmp does not show the random palette at entry %1").arg(b);
+        }
+      }
+    }
   }
   return std::nullopt;
 }
