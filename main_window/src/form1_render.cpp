@@ -219,8 +219,10 @@ void Form1::WritePictureFile(const BandGrid& grid, std::function<void(bool shown
 }
 
 void Form1::ShowWrittenPicture(const QImage& picture) {
-  // A picture that arrives after the main window has been closed brings no window back.
-  if (isVisible() && (state_.ImageWidth >= 800 || state_.ImageHeight >= 800)) {
+  // A picture that arrives after the main window has been closed brings no window back. The
+  // picture's own size decides: a render started while it was being written has already set
+  // ImageWidth and ImageHeight to the size of its own picture.
+  if (isVisible() && (picture.width() >= 800 || picture.height() >= 800)) {
     if (!largePicture_) {
       largePicture_ = std::make_unique<LargePicture>();
     }

@@ -2,6 +2,7 @@
 // the picture follows.
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include "mengenschau/main_window/large_picture.h"
@@ -58,6 +59,8 @@ class Ok : public QObject {
   void okUnderSpezialRendersAgain();
   void theProgramEndsWithTheLastVisibleWindow();
   void reopeningWhileOksRenderReportsIsSafe();
+  void theLargeWindowFollowsThePictureOkWrote_data();
+  void theLargeWindowFollowsThePictureOkWrote();
 };
 
 void Ok::theOffsetLabelFollowsTheBarAtOnce() {
@@ -310,6 +313,56 @@ void Ok::reopeningWhileOksRenderReportsIsSafe() {
   QVERIFY(w.messages.texts.first().contains("real min"));
   QVERIFY(w.form->settingsDialog()->isVisible());
   QVERIFY(!w.form->RenderRunning());
+}
+
+void Ok::theLargeWindowFollowsThePictureOkWrote_data() {
+  QTest::addColumn<QString>("written");
+  QTest::addColumn<QString>("next");
+  QTest::addColumn<bool>("opens");
+  QTest::addRow("800 wide, then a render of 100") << "800"
+                                                  << "100" << true;
+  QTest::addRow("100 wide, then a render of 800") << "100"
+                                                  << "800" << false;
+}
+
+void Ok::theLargeWindowFollowsThePictureOkWrote() {
+  // "OK" rewrites the picture off the UI thread; a render started before it is back has set the
+  // picture size to its own by then. The picture written decides about the large window.
+  QFETCH(QString, written);
+  QFETCH(QString, next);
+  QFETCH(bool, opens);
+  RenderGate gate({2});
+  Window w(NumberLocale::German(), gate.Function());
+  // A failed comparison must not leave the held render for the window to wait on.
+  const auto release = qScopeGuard([&gate] { gate.Release(); });
+  w.Select("cboBreite", written);
+  w.Select("cboHöhe", "100");
+  RenderStartView(w);
+  if (LargePicture* large = w.form->largePicture()) {
+    large->close();
+  }
+  const qint64 shown = w.Bild()->Picture().cacheKey();
+  Form2* d = OpenSettings(w);
+  QVERIFY(d);
+  StepTo(Bar(d, "PalettenVersatz"), 37);
+  ClickOn(d, "Command1");
+  // At once, before the rewritten picture is back.
+  w.Select("cboBreite", next);
+  w.Select("cboHöhe", "100");
+  w.Click("cmd_berechnen");
+  QTRY_VERIFY(w.Bild()->Picture().cacheKey() != shown);
+  // The picture is OK's: the render after it is held.
+  QTRY_COMPARE(gate.waiting(), 1);
+  QCOMPARE(w.Bild()->Picture().width(), written.toInt());
+  LargePicture* large = w.form->largePicture();
+  QCOMPARE(large != nullptr && large->isVisible(), opens);
+  if (opens) {
+    QCOMPARE(large->Picture().width(), written.toInt());
+  }
+  gate.Release();
+  QTRY_VERIFY(!w.form->RenderRunning());
+  QCOMPARE(w.Bild()->Picture().width(), next.toInt());
+  QVERIFY(w.messages.texts.isEmpty());
 }
 
 QTEST_MAIN(Ok)
