@@ -116,6 +116,10 @@ class Session {
   QString WaitForTheRender();
 
   // Helpers of the events.
+  // Tells the log what the current event is about to do, so that a crash inside it names it.
+  void Announce(const QString& description) {
+    SessionLog::Instance().Announce(event_, description);
+  }
   NumberLocale Locale() const { return german_ ? NumberLocale::German() : NumberLocale::English(); }
   QPoint PicturePixel();
   QString NumberFor(const char* box);
