@@ -20,8 +20,8 @@ void UiHandOff::Post(std::function<void()> task) {
 }
 
 void UiHandOff::RunWaitingTasks() {
-  // One at a time: a task may open a modal message box, and the tasks after it must still run
-  // in their order, after it.
+  // One at a time and in order: a task may wait in the event loop of a modal message box, which
+  // runs this again for the tasks that come meanwhile.
   while (true) {
     std::function<void()> task;
     {
