@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "little_endian.h"
 #include "mengenschau/engine/grid.h"
 #include "mengenschau/picture_file/picture_file.h"
 
@@ -48,15 +49,6 @@ inline std::array<std::uint8_t, 3> PixelAt(std::span<const std::uint8_t> pixelDa
                                            std::int32_t width, std::int32_t x, std::int32_t y) {
   const std::size_t at = (y - 1) * TestRowBytes(width) + (x - 1) * 3;
   return {pixelData[at], pixelData[at + 1], pixelData[at + 2]};
-}
-
-inline std::uint32_t LittleEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-inline std::uint16_t LittleEndian16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
 inline BandGrid FilledGrid(std::int32_t width, std::int32_t height, std::int32_t band) {

@@ -1,38 +1,32 @@
 #include "bitmap_check.h"
 
 #include <QFile>
+#include <cstddef>
+#include <span>
+
+#include "little_endian.h"
 
 namespace mengenschau::testing::random_session {
-
-std::uint32_t Little32(const QByteArray& bytes, int at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) {
-    value = (value << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
-  }
-  return value;
-}
-std::uint16_t Little16(const QByteArray& bytes, int at) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes.at(at)) |
-                                    (static_cast<std::uint8_t>(bytes.at(at + 1)) << 8));
-}
 
 std::optional<QString> CheckBitmap(const QByteArray& bytes, BitmapSize& size) {
   if (bytes.size() < 54) {
     return QStringLiteral("only %1 bytes").arg(bytes.size());
   }
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size()));
   if (bytes.at(0) != 'B' || bytes.at(1) != 'M') {
     return QStringLiteral("no \"BM\" at its start");
   }
-  const std::uint32_t fileSize = Little32(bytes, 2);
-  const std::uint32_t offset = Little32(bytes, 10);
-  const std::uint32_t infoSize = Little32(bytes, 14);
-  const auto width = static_cast<std::int32_t>(Little32(bytes, 18));
-  const auto height = static_cast<std::int32_t>(Little32(bytes, 22));
-  const std::uint16_t planes = Little16(bytes, 26);
-  const std::uint16_t bits = Little16(bytes, 28);
-  const std::uint32_t compression = Little32(bytes, 30);
-  const std::uint32_t imageSize = Little32(bytes, 34);
-  if (Little32(bytes, 6) != 0 || offset != 54 || infoSize != 40 || planes != 1 || bits != 24 ||
+  const std::uint32_t fileSize = LittleEndian32(data, 2);
+  const std::uint32_t offset = LittleEndian32(data, 10);
+  const std::uint32_t infoSize = LittleEndian32(data, 14);
+  const auto width = static_cast<std::int32_t>(LittleEndian32(data, 18));
+  const auto height = static_cast<std::int32_t>(LittleEndian32(data, 22));
+  const std::uint16_t planes = LittleEndian16(data, 26);
+  const std::uint16_t bits = LittleEndian16(data, 28);
+  const std::uint32_t compression = LittleEndian32(data, 30);
+  const std::uint32_t imageSize = LittleEndian32(data, 34);
+  if (LittleEndian32(data, 6) != 0 || offset != 54 || infoSize != 40 || planes != 1 || bits != 24 ||
       compression != 0) {
     return QStringLiteral("a header of offset %1, info size %2, %3 planes, %4 bits, compression %5")
         .arg(offset)

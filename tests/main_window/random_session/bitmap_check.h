@@ -10,9 +10,6 @@
 
 namespace mengenschau::testing::random_session {
 
-std::uint32_t Little32(const QByteArray& bytes, int at);
-std::uint16_t Little16(const QByteArray& bytes, int at);
-
 struct BitmapSize {
   int width = 0;
   int height = 0;
