@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "mengenschau/engine/picture_memory.h"
+
 namespace mengenschau {
 
 // Leaves the cells of a new grid unset, for a grid whose every column the render fills: the
@@ -20,7 +22,7 @@ struct Unfilled {};
 inline constexpr Unfilled kUnfilled{};
 
 // Default-initialises instead of value-initialising, so that cells of plain types stay unset
-// until written.
+// until written; a picture-sized block is asked to lie on huge pages.
 template <class T>
 class DefaultInitAllocator : public std::allocator<T> {
  public:
@@ -31,6 +33,12 @@ class DefaultInitAllocator : public std::allocator<T> {
   DefaultInitAllocator() = default;
   template <class U>
   DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    T* block = std::allocator<T>::allocate(n);
+    AdviseHugePages(block, n * sizeof(T));
+    return block;
+  }
 
   template <class U>
   void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
