@@ -15,20 +15,18 @@ namespace {
 // One thread's share of the plain loop, with its own buffers.
 class PlainColumns {
  public:
-  PlainColumns(const RenderParameters& parameters, PixelSteps steps, BandGrid& grid,
-               ProgressReport& progress)
+  PlainColumns(const RenderParameters& parameters, PixelSteps steps,
+               const std::vector<std::int32_t>& mirrored, BandGrid& grid, ProgressReport& progress)
       : parameters_(parameters),
-        steps_(steps),
+        escapes_(parameters, steps, parameters.FormulaNumber, mirrored),
         grid_(grid),
         progress_(progress),
-        starts_(static_cast<std::size_t>(parameters.ImageHeight)),
-        values_(starts_.size()) {}
+        values_(static_cast<std::size_t>(parameters.ImageHeight)) {}
 
   std::optional<RenderFailureKind> operator()(std::int32_t x) {
     const RenderParameters& p = parameters_;
     const std::int32_t n = p.IterationLimit;
-    ColumnOrbitStarts(p, steps_, x, starts_);
-    EscapeValues(starts_, n, p.FormulaNumber, p.Exponent, values_);
+    escapes_.Compute(x, values_);
     auto column = grid_.column(x);
     for (std::size_t row = 0; row < values_.size(); ++row) {
       column[row] = BandOf(n, values_[row]);
@@ -44,10 +42,9 @@ class PlainColumns {
 
  private:
   const RenderParameters& parameters_;
-  PixelSteps steps_;
+  ColumnEscapes escapes_;
   BandGrid& grid_;
   ProgressReport& progress_;
-  std::vector<OrbitStart> starts_;
   std::vector<float> values_;
 };
 
@@ -87,9 +84,11 @@ PlainRender RenderPlain(const RenderParameters& parameters, const RenderControl&
     return result;
   }
   ProgressReport progress(control);
+  const std::vector<std::int32_t> mirrored =
+      MirroredRows(parameters, steps, parameters.FormulaNumber);
   const std::int32_t threads = ThreadsFor(parameters, control.threads);
   const ColumnRun run = RunColumns(parameters.ImageWidth, threads, control.stop, [&] {
-    return PlainColumns(parameters, steps, result.grid, progress);
+    return PlainColumns(parameters, steps, mirrored, result.grid, progress);
   });
   if (run.failure) {
     result.failure = RenderFailure{*run.failure, {}, {}};

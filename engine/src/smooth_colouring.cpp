@@ -22,21 +22,20 @@ using BandRanges = std::vector<BandRange>;
 // pass: a minimum and a maximum do not depend on the order the pixels came in.
 class FractionColumns {
  public:
-  FractionColumns(const RenderParameters& parameters, PixelSteps steps, SmoothRender& render,
+  FractionColumns(const RenderParameters& parameters, PixelSteps steps,
+                  const std::vector<std::int32_t>& mirrored, SmoothRender& render,
                   Grid<float>& fractions, BandRanges& ranges, ProgressReport& progress)
       : parameters_(parameters),
-        steps_(steps),
+        escapes_(parameters, steps, kSmoothFormula, mirrored),
         render_(render),
         fractions_(fractions),
         ranges_(ranges),
         progress_(progress),
-        starts_(static_cast<std::size_t>(parameters.ImageHeight)),
-        values_(starts_.size()) {}
+        values_(static_cast<std::size_t>(parameters.ImageHeight)) {}
 
   std::optional<RenderFailureKind> operator()(std::int32_t x) {
     const RenderParameters& p = parameters_;
-    ColumnOrbitStarts(p, steps_, x, starts_);
-    EscapeValues(starts_, p.IterationLimit, kSmoothFormula, p.Exponent, values_);
+    escapes_.Compute(x, values_);
     // A failed orbit leaves a value no band can hold, so the flags are read before any band
     // is used as an index.
     if (const auto failure = TakeFloatingPointFailure()) {
@@ -56,12 +55,11 @@ class FractionColumns {
 
  private:
   const RenderParameters& parameters_;
-  PixelSteps steps_;
+  ColumnEscapes escapes_;
   SmoothRender& render_;
   Grid<float>& fractions_;
   BandRanges& ranges_;
   ProgressReport& progress_;
-  std::vector<OrbitStart> starts_;
   std::vector<float> values_;
 };
 
@@ -204,6 +202,7 @@ SmoothRender RenderSmooth(const RenderParameters& parameters, const SmoothPalett
   Grid<float> fractions(width, height, kUnfilled);
   ProgressReport progress(control);
 
+  const std::vector<std::int32_t> mirrored = MirroredRows(parameters, steps, kSmoothFormula);
   std::mutex mutex;  // guards threadRanges while the threads start
   std::vector<std::unique_ptr<BandRanges>> threadRanges;
   const std::int32_t threads = ThreadsFor(parameters, control.threads);
@@ -214,7 +213,7 @@ SmoothRender RenderSmooth(const RenderParameters& parameters, const SmoothPalett
       const std::lock_guard lock(mutex);
       threadRanges.push_back(std::move(ranges));
     }
-    return FractionColumns(parameters, steps, result, fractions, mine, progress);
+    return FractionColumns(parameters, steps, mirrored, result, fractions, mine, progress);
   });
   if ((result.failure = FailureOf(first))) {
     ClearUnfinishedColumns(result.grid, first);

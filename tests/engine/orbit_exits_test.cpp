@@ -73,6 +73,12 @@ std::vector<ExitView> Views() {
       // A rabbit of z³ + c and a Mandelbrot view of z⁴ + c.
       {"CubeJulia", Square(30, {-1.3, 1.3, -1.3, 1.3}, 1500, 2, true, {0.1, 0.65})},
       {"FourthPower", Square(30, {-1.4, 1.2, -1.3, 1.3}, 1500, 3)},
+      // Views symmetric about the real axis, where rows share their mirror's values: the
+      // start view at an odd height, z³ and "Spezial".
+      {"MirroredStartView", test_support::View(40, 41, {-2.0, 1.0, -1.5, 1.5}, 500)},
+      {"MirroredCube", test_support::View(30, 31, {-1.3, 1.3, -1.3, 1.3}, 1500, 2)},
+      {"MirroredSmooth", Square(30, {-2.0, 1.0, -1.5, 1.5}, 1500, kSmoothFormula)},
+      {"MirroredOffCentre", Square(50, {-2.0, 1.0, -0.5, 1.5}, 500)},
       // z^p: the cycle exit alone.
       {"RealPower2_5", Square(24, {-1.6, 1.2, -1.3, 1.3}, 400, 4, false, {}, 2.5)},
       {"RealPower3", Square(24, {-1.3, 1.3, -1.3, 1.3}, 400, 4, false, {}, 3.0)},
