@@ -60,9 +60,11 @@ constexpr std::int64_t kIdle = std::numeric_limits<std::int64_t>::max() / 2;
 // One step of the orbit, in exactly the reference's order of operations, with xx and yy
 // already taken from the value the step starts from.
 template <std::int32_t Formula>
-HWY_INLINE void Advance(const V xx, const V yy, const V cx, const V cy, V& x, V& y) {
+HWY_INLINE void Advance(const V xx, const V yy, const V cx, const V cy, const V two, V& x, V& y) {
   if constexpr (Formula == 1 || Formula == 5) {
-    const V yNext = hn::Add(hn::Mul(hn::Add(x, x), y), cy);
+    // x · 2 is x + x, bit for bit and flag for flag, but runs on a multiply pipe: of a z²
+    // step's five adds and three multiplies, the adds on their two pipes set the pace.
+    const V yNext = hn::Add(hn::Mul(hn::Mul(x, two), y), cy);
     x = hn::Add(hn::Sub(xx, yy), cx);
     y = yNext;
   } else if constexpr (Formula == 2) {
@@ -229,6 +231,9 @@ bool Orbits::Run() {
     }
   }
   const VI threshold = hn::Set(di, thresholdBits_);
+  // Hidden from the compiler, which would otherwise turn x · 2 back into x + x.
+  V two = hn::Set(d, 2.0);
+  asm volatile("" : "+x"(two.raw));
   V x[kVectors], y[kVectors], cx[kVectors], cy[kVectors], previous[kVectors];
   MENGENSCHAU_UNROLL_VECTORS
   for (std::size_t k = 0; k < kVectors; ++k) {
@@ -240,17 +245,24 @@ bool Orbits::Run() {
   }
   for (std::int64_t step = 0;; ++step) {
     V squared[kVectors];
-    M escaped = hn::FirstN(di, 0);
     MENGENSCHAU_UNROLL_VECTORS
     for (std::size_t k = 0; k < kVectors; ++k) {
       const V xx = hn::Mul(x[k], x[k]);
       const V yy = hn::Mul(y[k], y[k]);
       squared[k] = hn::Add(xx, yy);
-      Advance<Formula>(xx, yy, cx[k], cy[k], x[k], y[k]);
-      // An integer compare, off the add pipes: xx + yy is never negative, and a NaN sends
-      // the points to the reference anyway.
-      escaped = hn::Or(escaped, hn::Gt(hn::BitCast(di, squared[k]), threshold));
+      Advance<Formula>(xx, yy, cx[k], cy[k], two, x[k], y[k]);
     }
+    // One test for all vectors, on the largest xx + yy of each lane, as an integer compare:
+    // xx + yy is never negative, so its bits order like its values. A maximum costs one
+    // operation a vector where a compare and an or cost two. It may drop a NaN, but no NaN
+    // arises without a finite or infinite xx + yy past the threshold in the same or an earlier
+    // step, which the maximum keeps (the starts are finite).
+    V most = squared[0];
+    MENGENSCHAU_UNROLL_VECTORS
+    for (std::size_t k = 1; k < kVectors; ++k) {
+      most = hn::Max(most, squared[k]);
+    }
+    M escaped = hn::Gt(hn::BitCast(di, most), threshold);
     const bool check = (step & (kCheckEvery - 1)) == 0;
     if (check) {
       // Only x is compared here; the rare lane whose x alone came back is told apart below.
