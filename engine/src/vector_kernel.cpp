@@ -163,11 +163,12 @@ class Orbits {
     lanes_.previous[lane] = 0.0;
   }
 
-  // Ends the orbits that escaped in `step`, came back to their record or reached n there, and
-  // refills their lanes. Returns the next step at which an orbit reaches n, kIdle when all
-  // lanes are idle, or -1 when an escape needs the reference.
+  // Ends the orbits among the lanes `candidates` (bit k for lane k) that escaped in `step`,
+  // came back to their record or reached n there, and refills their lanes. Returns the next
+  // step at which an orbit reaches n, kIdle when all lanes are idle, or -1 when an escape
+  // needs the reference.
   template <std::int32_t Formula>
-  std::int64_t Settle(std::int64_t step, std::size_t lanes);
+  std::int64_t Settle(std::int64_t step, std::size_t lanes, std::uint64_t candidates);
 
   LaneState lanes_;
   const OrbitStart* points_;
@@ -182,9 +183,10 @@ class Orbits {
 };
 
 template <std::int32_t Formula>
-std::int64_t Orbits::Settle(std::int64_t step, std::size_t lanes) {
-  std::int64_t deadline = kIdle;
-  for (std::size_t lane = 0; lane < lanes; ++lane) {
+std::int64_t Orbits::Settle(std::int64_t step, std::size_t lanes, std::uint64_t candidates) {
+  // An orbit ends about every hundred steps, so only the lanes that may end are looked at.
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const auto lane = static_cast<std::size_t>(std::countr_zero(candidates));
     if (lanes_.point[lane] < 0) {
       continue;
     }
@@ -205,11 +207,13 @@ std::int64_t Orbits::Settle(std::int64_t step, std::size_t lanes) {
                                          : static_cast<float>(n_) + 1.0f;
       Fill(lane, step + 1);
     }
-    if (lanes_.point[lane] >= 0) {
-      deadline = std::min(deadline, lanes_.firstStep[lane] + n_ - 1);
-    }
   }
-  return deadline;
+  // Idle lanes hold kIdle as their first step, which keeps them out of the minimum.
+  std::int64_t first = kIdle;
+  for (std::size_t lane = 0; lane < lanes; ++lane) {
+    first = std::min(first, lanes_.firstStep[lane]);
+  }
+  return first == kIdle ? kIdle : first + n_ - 1;
 }
 
 template <std::int32_t Formula>
@@ -275,6 +279,9 @@ bool Orbits::Run() {
       }
     }
     if (HWY_UNLIKELY(step == deadline || !hn::AllFalse(di, escaped))) {
+      // Which lanes: those past the threshold or back at a record's x, and at the deadline
+      // those whose orbit reaches n now.
+      std::uint64_t candidates = 0;
       MENGENSCHAU_UNROLL_VECTORS
       for (std::size_t k = 0; k < kVectors; ++k) {
         hn::Store(x[k], d, lanes_.x + k * perVector);
@@ -283,8 +290,30 @@ bool Orbits::Run() {
         if constexpr (Formula == 5) {
           hn::Store(previous[k], d, lanes_.previous + k * perVector);
         }
+        M ends = hn::Gt(hn::BitCast(di, squared[k]), threshold);
+        if (check) {
+          const VI bits = hn::BitCast(di, x[k]);
+          ends = hn::Or(ends,
+                        hn::Eq(bits, hn::BitCast(di, hn::Load(d, lanes_.recordX + k * perVector))));
+          ends = hn::Or(ends,
+                        hn::Eq(bits, hn::BitCast(di, hn::Load(d, lanes_.secondX + k * perVector))));
+        }
+        std::uint8_t bits[8] = {};
+        hn::StoreMaskBits(di, ends, bits);
+        std::uint64_t vectorBits = 0;
+        for (std::size_t b = 0; b < (perVector + 7) / 8; ++b) {
+          vectorBits |= std::uint64_t{bits[b]} << (8 * b);
+        }
+        candidates |= vectorBits << (k * perVector);
       }
-      deadline = Settle<Formula>(step, lanes);
+      if (step == deadline) {
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+          if (lanes_.firstStep[lane] + n_ - 1 == step) {
+            candidates |= std::uint64_t{1} << lane;
+          }
+        }
+      }
+      deadline = Settle<Formula>(step, lanes, candidates);
       if (deadline < 0) {
         return false;
       }
