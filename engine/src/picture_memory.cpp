@@ -2,22 +2,36 @@
 #include "mengenschau/engine/picture_memory.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdint>
+#include <new>
 
 namespace mengenschau {
+namespace {
 
-void AdviseHugePages(const void* block, std::size_t bytes) noexcept {
-  constexpr std::size_t kHugePage = std::size_t{1} << 21;
-  if (block == nullptr || bytes < kHugePage) {
-    return;
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
+
+std::size_t WholeHugePages(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* AllocatePictureMemory(std::size_t bytes) {
+  if (bytes < kHugePage) {
+    return ::operator new(bytes);
   }
-  // The advice takes whole pages; the kernel gives huge ones to the 2 MiB-aligned parts.
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(block) / page * page;
-  const auto end = reinterpret_cast<std::uintptr_t>(block) + bytes;
-  madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  const std::size_t whole = WholeHugePages(bytes);
+  void* block = ::operator new (whole, std::align_val_t{kHugePage});
+  madvise(block, whole, MADV_HUGEPAGE);
+  return block;
+}
+
+void FreePictureMemory(void* block, std::size_t bytes) noexcept {
+  if (bytes < kHugePage) {
+    ::operator delete(block, bytes);
+  } else {
+    ::operator delete (block, WholeHugePages(bytes), std::align_val_t{kHugePage});
+  }
 }
 
 }  // namespace mengenschau

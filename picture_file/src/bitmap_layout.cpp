@@ -9,24 +9,21 @@
 namespace mengenschau {
 namespace {
 
-void AppendLittleEndian16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+template <class Bytes>
+void AppendLittleEndian16(Bytes& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
   out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-void AppendLittleEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+template <class Bytes>
+void AppendLittleEndian32(Bytes& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) {
     out.push_back(static_cast<std::uint8_t>(value >> shift));
   }
 }
 
-}  // namespace
-
-std::int32_t RowBytes(std::int32_t width) {
-  return static_cast<std::int32_t>(WideRowBytes(width));
-}
-
-void WriteBitmapHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::int32_t height) {
+template <class Bytes>
+void AppendBitmapHeader(Bytes& out, std::int32_t width, std::int32_t height) {
   const auto pixelBytes = static_cast<std::uint32_t>(PixelDataBytes(RowBytes(width), height));
   out.push_back('B');
   out.push_back('M');
@@ -45,6 +42,20 @@ void WriteBitmapHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::
   AppendLittleEndian32(out, 0);  // vertical resolution
   AppendLittleEndian32(out, 0);  // colours used
   AppendLittleEndian32(out, 0);  // important colours
+}
+
+}  // namespace
+
+std::int32_t RowBytes(std::int32_t width) {
+  return static_cast<std::int32_t>(WideRowBytes(width));
+}
+
+void WriteBitmapHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::int32_t height) {
+  AppendBitmapHeader(out, width, height);
+}
+
+void WriteBitmapHeader(PictureBytes& out, std::int32_t width, std::int32_t height) {
+  AppendBitmapHeader(out, width, height);
 }
 
 }  // namespace mengenschau

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "bitmap_layout.h"
-#include "mengenschau/engine/picture_memory.h"
 #include "mengenschau/platform/file_writing.h"
 
 namespace mengenschau {
@@ -23,7 +22,6 @@ EncodedPicture EncodePicture(const BandGrid& grid, const ColourGrids* smoothChan
   }
   // The exact size: no reallocation while the rows are appended.
   picture.bytes.reserve(kBitmapHeaderBytes + PixelDataBytes(RowBytes(width), height));
-  AdviseHugePages(picture.bytes.data(), picture.bytes.capacity());
   WriteBitmapHeader(picture.bytes, width, height);
   std::optional<std::string> failure =
       smoothChannels != nullptr ? WriteSmoothPixels(picture.bytes, grid, *smoothChannels, colouring)

@@ -35,13 +35,18 @@ constexpr std::int32_t kRowsPerBlock = 64;
 // Pixels per thread below which another thread would cost more than it saves.
 constexpr std::int64_t kPixelsPerThread = 1 << 17;
 
-// The rows firstRow.. of one block into `rows` (their padding left as it is). Returns why a
-// pixel cannot be coloured, for the first such pixel in the order the rows are built.
+// The rows firstRow.. of one block into `rows`, their padding zeros. Returns why a pixel
+// cannot be coloured, for the first such pixel in the order the rows are built.
 template <class PutEscaped>
 std::optional<std::string> WriteBlock(std::uint8_t* rows, std::size_t rowBytes,
                                       std::int32_t firstRow, const BandGrid& grid,
                                       const Bgr* setColours, const PutEscaped& putEscaped) {
   const std::int32_t count = std::min(kRowsPerBlock, grid.height() - firstRow + 1);
+  const std::size_t pixelBytes = 3 * static_cast<std::size_t>(grid.width());
+  for (std::int32_t row = 0; row < count; ++row) {
+    std::memset(rows + static_cast<std::size_t>(row) * rowBytes + pixelBytes, 0,
+                rowBytes - pixelBytes);
+  }
   for (std::int32_t x = 1; x <= grid.width(); ++x) {
     const std::int32_t* bands = grid.column(x).data() + (firstRow - 1);
     std::uint8_t* pixel = rows + 3 * static_cast<std::size_t>(x - 1);
@@ -67,7 +72,7 @@ std::optional<std::string> WriteBlock(std::uint8_t* rows, std::size_t rowBytes,
 // failure reported is that of the first failing pixel in the order of one thread. On failure
 // `out` is left as it was.
 template <class PutEscaped>
-std::optional<std::string> WriteRows(std::vector<std::uint8_t>& out, const BandGrid& grid,
+std::optional<std::string> WriteRows(PictureBytes& out, const BandGrid& grid,
                                      const PixelColours& colours, PutEscaped putEscaped) {
   const std::int32_t width = grid.width();
   const std::int32_t height = grid.height();
@@ -76,7 +81,7 @@ std::optional<std::string> WriteRows(std::vector<std::uint8_t>& out, const BandG
   }
   const std::size_t rowBytes = static_cast<std::size_t>(RowBytes(width));
   const std::size_t start = out.size();
-  // Zeros, so the padding at the end of each row is written once, here.
+  // Left unset: the threads write every byte, padding included.
   out.resize(start + PixelDataBytes(RowBytes(width), height));
   const Bgr* setColours = colours.SetColoursByDiagonal();
   const std::int32_t blocks = (height + kRowsPerBlock - 1) / kRowsPerBlock;
@@ -138,7 +143,7 @@ double RoundedColour(double value) {
 
 }  // namespace
 
-std::optional<std::string> WritePlainPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
+std::optional<std::string> WritePlainPixels(PictureBytes& out, const BandGrid& grid,
                                             const PictureColouring& colouring) {
   const PixelColours colours(colouring, grid.width(), grid.height());
   if (colours.failure()) {
@@ -152,7 +157,7 @@ std::optional<std::string> WritePlainPixels(std::vector<std::uint8_t>& out, cons
                    });
 }
 
-std::optional<std::string> WriteSmoothPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
+std::optional<std::string> WriteSmoothPixels(PictureBytes& out, const BandGrid& grid,
                                              const ColourGrids& channels,
                                              const PictureColouring& colouring) {
   // A plain render may have replaced the band grid since the colour grids were computed.

@@ -34,7 +34,7 @@ BandGrid VariedBands() {
   return grid;
 }
 
-testing::AssertionResult PaddingIsZero(const std::vector<std::uint8_t>& out) {
+testing::AssertionResult PaddingIsZero(const PictureBytes& out) {
   for (std::int32_t y = 1; y <= kHeight; ++y) {
     if (out[y * TestRowBytes(kWidth) - 1] != 0) {
       return testing::AssertionFailure() << "padding of row " << y;
@@ -47,7 +47,9 @@ TEST(ParallelEncoding, PlainPixelsFollowThePixelRuleEverywhere) {
   const NumberedPalette palette(104);
   PictureColouring colouring = palette.Colouring(25);  // shift ⌊25 · 103 / 100⌋ = 25
   colouring.SetColour = {1, 2, 3};
-  std::vector<std::uint8_t> out;
+  // The buffer's memory is left as it was: old bytes show where anything is not written.
+  PictureBytes out(TestRowBytes(kWidth) * kHeight, 0xEE);
+  out.clear();
   ASSERT_EQ(WritePlainPixels(out, VariedBands(), colouring), std::nullopt);
   ASSERT_EQ(out.size(), TestRowBytes(kWidth) * kHeight);
   const BandGrid grid = VariedBands();
@@ -77,7 +79,8 @@ TEST(ParallelEncoding, SmoothPixelsRoundEveryChannelAsNearbyint) {
     }
   }
   const NumberedPalette palette(104);
-  std::vector<std::uint8_t> out;
+  PictureBytes out(TestRowBytes(kWidth) * kHeight, 0xEE);
+  out.clear();
   const BandGrid grid = VariedBands();
   ASSERT_EQ(WriteSmoothPixels(out, grid, channels, palette.Colouring()), std::nullopt);
   for (std::int32_t y = 1; y <= kHeight; ++y) {
@@ -103,12 +106,12 @@ TEST(ParallelEncoding, ReportsTheFirstFailureInRowOrderAndWritesNothing) {
   grid.at(600, 5) = -2;
   grid.at(2, 60) = -1;
   const NumberedPalette palette(104);
-  std::vector<std::uint8_t> out{7, 8, 9};
+  PictureBytes out{7, 8, 9};
   for (int repeat = 0; repeat < 5; ++repeat) {
     const std::optional<std::string> failure = WritePlainPixels(out, grid, palette.Colouring());
     ASSERT_TRUE(failure);
     EXPECT_EQ(*failure, "Der Rasterwert -1 bei (2, 60) ist negativ");
-    EXPECT_EQ(out, (std::vector<std::uint8_t>{7, 8, 9}));
+    EXPECT_EQ(out, (PictureBytes{7, 8, 9}));
   }
 }
 

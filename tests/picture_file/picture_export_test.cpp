@@ -20,6 +20,7 @@
 #include "mengenschau/engine/render_picture.h"
 #include "mengenschau/picture_file/linear_light.h"
 #include "mengenschau/picture_file/picture_file.h"
+#include "picture_bytes.h"
 #include "picture_test_support.h"
 #include "png_decoding.h"
 #include "render_views.h"
@@ -29,6 +30,7 @@ namespace mengenschau {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::AsVector;
 using test_support::NumberedPalette;
 using test_support::View;
 
@@ -72,7 +74,7 @@ class PictureExportTest : public testing::Test {
     const EncodedPicture encoded = EncodePicture(
         render.grid, render.channels ? &*render.channels : nullptr, request.colouring);
     EXPECT_EQ(encoded.failure, std::nullopt);
-    return encoded.bytes;
+    return AsVector(encoded.bytes);
   }
 
   // The BMP the export must write: each pixel the mean in linear light of its s × s pixels of

@@ -18,6 +18,7 @@
 #include "failing_disk.h"
 #include "file_size_limit.h"
 #include "mengenschau/picture_file/picture_file.h"
+#include "picture_bytes.h"
 #include "picture_test_support.h"
 #include "scratch_directory.h"
 #include "without_permission_override.h"
@@ -26,6 +27,7 @@ namespace mengenschau {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::AsVector;
 using test_support::FilledGrid;
 using test_support::LittleEndian32;
 using test_support::NumberedPalette;
@@ -60,8 +62,7 @@ ColourGrids Channels(std::int32_t width, std::int32_t height) {
   return channels;
 }
 
-std::vector<std::uint8_t> Concatenated(std::vector<std::uint8_t> a,
-                                       const std::vector<std::uint8_t>& b) {
+PictureBytes Concatenated(PictureBytes a, const PictureBytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -72,7 +73,7 @@ TEST(EncodePicture, IsTheHeaderFollowedByThePlainPixelsOfTheGridsOwnSize) {
   const EncodedPicture picture = EncodePicture(grid, nullptr, colouring);
   ASSERT_EQ(picture.failure, std::nullopt);
 
-  std::vector<std::uint8_t> header, pixels;
+  PictureBytes header, pixels;
   WriteBitmapHeader(header, 7, 3);
   ASSERT_EQ(WritePlainPixels(pixels, grid, colouring), std::nullopt);
   EXPECT_EQ(picture.bytes, Concatenated(header, pixels));
@@ -87,7 +88,7 @@ TEST(EncodePicture, UsesTheChannelGridsWhenGiven) {
   const EncodedPicture picture = EncodePicture(grid, &channels, colouring);
   ASSERT_EQ(picture.failure, std::nullopt);
 
-  std::vector<std::uint8_t> header, smooth, plain;
+  PictureBytes header, smooth, plain;
   WriteBitmapHeader(header, 6, 4);
   ASSERT_EQ(WriteSmoothPixels(smooth, grid, channels, colouring), std::nullopt);
   ASSERT_EQ(WritePlainPixels(plain, grid, colouring), std::nullopt);
@@ -144,7 +145,7 @@ TEST_F(PictureFileTest, WritesTheEncodedPictureAndReplacesALongerOldFile) {
 
   const std::vector<std::uint8_t> written = ReadBytes(path_);
   EXPECT_EQ(written.size(), 30'054u);
-  EXPECT_EQ(written, EncodePicture(grid, nullptr, colouring).bytes);
+  EXPECT_EQ(written, AsVector(EncodePicture(grid, nullptr, colouring).bytes));
   EXPECT_EQ(Entries(), std::set<std::string>{std::string(kPictureFileName)});
 }
 
@@ -154,7 +155,7 @@ TEST_F(PictureFileTest, WritesSmoothPictures) {
   EXPECT_EQ(ShownAfterPictureWrite(path_, grid, &channels, Palette104().Colouring()), std::nullopt);
   const std::vector<std::uint8_t> written = ReadBytes(path_);
   EXPECT_EQ(written.size(), 7'654u);
-  EXPECT_EQ(written, EncodePicture(grid, &channels, Palette104().Colouring()).bytes);
+  EXPECT_EQ(written, AsVector(EncodePicture(grid, &channels, Palette104().Colouring()).bytes));
 }
 
 TEST_F(PictureFileTest, AColouringFailureLeavesTheOldFileAlone) {
@@ -196,7 +197,7 @@ TEST_P(PictureFileObstacleTest, ReportsTheFileAndLeavesNothingBehind) {
 
   GetParam().repair(directory_);
   EXPECT_EQ(ShownAfterPictureWrite(target, grid, nullptr, colouring), std::nullopt);
-  EXPECT_EQ(ReadBytes(target), EncodePicture(grid, nullptr, colouring).bytes);
+  EXPECT_EQ(ReadBytes(target), AsVector(EncodePicture(grid, nullptr, colouring).bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,7 +237,7 @@ TEST_F(PictureFileTest, AWriteThatFailsPartWayLeavesTheOldFileAlone) {
   EXPECT_EQ(Entries(), std::set<std::string>{std::string(kPictureFileName)});
 
   EXPECT_EQ(ShownAfterPictureWrite(path_, grid, nullptr, colouring), std::nullopt);
-  EXPECT_EQ(ReadBytes(path_), EncodePicture(grid, nullptr, colouring).bytes);
+  EXPECT_EQ(ReadBytes(path_), AsVector(EncodePicture(grid, nullptr, colouring).bytes));
 }
 
 TEST_F(PictureFileTest, ADiskThatFillsUpHalfwayLeavesTheOldFileAlone) {
@@ -254,7 +255,7 @@ TEST_F(PictureFileTest, ADiskThatFillsUpHalfwayLeavesTheOldFileAlone) {
   EXPECT_EQ(Entries(), std::set<std::string>{std::string(kPictureFileName)});
 
   EXPECT_EQ(ShownAfterPictureWrite(path_, grid, nullptr, colouring), std::nullopt);
-  EXPECT_EQ(ReadBytes(path_), EncodePicture(grid, nullptr, colouring).bytes);
+  EXPECT_EQ(ReadBytes(path_), AsVector(EncodePicture(grid, nullptr, colouring).bytes));
 }
 
 TEST_F(PictureFileTest, AnUnwritableDirectoryLeavesTheOldFileAlone) {
@@ -273,7 +274,7 @@ TEST_F(PictureFileTest, AnUnwritableDirectoryLeavesTheOldFileAlone) {
 
   fs::permissions(directory_, fs::perms(0755));
   EXPECT_EQ(ShownAfterPictureWrite(path_, grid, nullptr, colouring), std::nullopt);
-  EXPECT_EQ(ReadBytes(path_), EncodePicture(grid, nullptr, colouring).bytes);
+  EXPECT_EQ(ReadBytes(path_), AsVector(EncodePicture(grid, nullptr, colouring).bytes));
 }
 
 }  // namespace

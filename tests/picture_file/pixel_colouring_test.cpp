@@ -31,8 +31,8 @@ const NumberedPalette& Palette104() {
   return palette;
 }
 
-std::vector<std::uint8_t> PlainPixels(const BandGrid& grid, const PictureColouring& colouring) {
-  std::vector<std::uint8_t> out;
+PictureBytes PlainPixels(const BandGrid& grid, const PictureColouring& colouring) {
+  PictureBytes out;
   const auto failure = WritePlainPixels(out, grid, colouring);
   EXPECT_EQ(failure, std::nullopt);
   return out;
@@ -63,7 +63,7 @@ TEST(PlainPixels, RowsRunFromGridRowOneUpAndArePaddedWithZeros) {
     }
   }
   const NumberedPalette& palette = Palette104();
-  const std::vector<std::uint8_t> out = PlainPixels(grid, palette.Colouring());
+  const PictureBytes out = PlainPixels(grid, palette.Colouring());
 
   ASSERT_EQ(out.size(), kHeight * 16u);
   // The first three bytes are the bottom-left pixel, blue first: band 2, entry 3.
@@ -79,9 +79,9 @@ TEST(PlainPixels, RowsRunFromGridRowOneUpAndArePaddedWithZeros) {
 }
 
 TEST(PlainPixels, AreAppendedAfterWhatTheBufferHolds) {
-  std::vector<std::uint8_t> out{9};
+  PictureBytes out{9};
   ASSERT_EQ(WritePlainPixels(out, FilledGrid(2, 1, 1), Palette104().Colouring()), std::nullopt);
-  EXPECT_EQ(out, (std::vector<std::uint8_t>{9, 2, 4, 253, 2, 4, 253, 0, 0}));
+  EXPECT_EQ(out, (PictureBytes{9, 2, 4, 253, 2, 4, 253, 0, 0}));
 }
 
 struct BandCase {
@@ -100,8 +100,7 @@ class PlainBandTest : public ::testing::TestWithParam<BandCase> {};
 TEST_P(PlainBandTest, PicksTheShiftedEntry) {
   const BandCase c = GetParam();
   const NumberedPalette palette(c.entries);
-  const std::vector<std::uint8_t> out =
-      PlainPixels(FilledGrid(1, 1, c.band), palette.Colouring(c.offset));
+  const PictureBytes out = PlainPixels(FilledGrid(1, 1, c.band), palette.Colouring(c.offset));
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(PixelAt(out, 1, 1, 1), palette.Entry(c.entry));
 }
@@ -130,7 +129,7 @@ TEST(PlainPixels, PaintTheSetInTheSetColourAsStored) {
   grid.at(2, 2) = 1;
   PictureColouring colouring = Palette104().Colouring();
   colouring.SetColour = BgrColour{.blue = 0, .green = 0, .red = 255};
-  const std::vector<std::uint8_t> out = PlainPixels(grid, colouring);
+  const PictureBytes out = PlainPixels(grid, colouring);
   EXPECT_EQ(PixelAt(out, 2, 1, 1), (Bytes{0, 0, 255}));
   EXPECT_EQ(PixelAt(out, 2, 2, 1), (Bytes{0, 0, 255}));
   EXPECT_EQ(PixelAt(out, 2, 1, 2), (Bytes{0, 0, 255}));
@@ -175,11 +174,11 @@ TEST_P(SetPatternTest, PaintsTheDiagonalEntry) {
   colouring.SetColour = BgrColour{.blue = 1, .green = 1, .red = 1};
   const BandGrid grid(25, 50);  // all points of the set
 
-  std::vector<std::uint8_t> plain;
+  PictureBytes plain;
   ASSERT_EQ(WritePlainPixels(plain, grid, colouring), std::nullopt);
   EXPECT_EQ(PixelAt(plain, 25, c.x, c.y), palette.Entry(c.entry));
 
-  std::vector<std::uint8_t> smooth;
+  PictureBytes smooth;
   ASSERT_EQ(WriteSmoothPixels(smooth, grid, ChannelsOfSize(25, 50, 0, 0, 0), colouring),
             std::nullopt);
   EXPECT_EQ(PixelAt(smooth, 25, c.x, c.y), palette.Entry(c.entry));
@@ -208,11 +207,11 @@ TEST(SetPattern, IgnoresTheSetColourEvenWhenItIsNoColour) {
 TEST(PlainPixels, RefuseANegativeBandAndLeaveTheBufferAsItWas) {
   BandGrid grid = FilledGrid(4, 4, 3);
   grid.at(3, 4) = -1;
-  std::vector<std::uint8_t> out{1, 2, 3};
+  PictureBytes out{1, 2, 3};
   const auto failure = WritePlainPixels(out, grid, Palette104().Colouring());
   ASSERT_TRUE(failure.has_value());
   EXPECT_NE(failure->find("-1"), std::string::npos) << *failure;
-  EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(out, (PictureBytes{1, 2, 3}));
 }
 
 struct ColouringFault {
@@ -234,10 +233,10 @@ TEST_P(ColouringFaultTest, FailsInBothRoutinesWithoutWriting) {
   const BandGrid grid = FilledGrid(3, 2, 0);
   const ColourGrids channels = ChannelsOfSize(3, 2, 0, 0, 0);
 
-  std::vector<std::uint8_t> out{42};
+  PictureBytes out{42};
   EXPECT_EQ(WritePlainPixels(out, grid, colouring), GetParam().description);
   EXPECT_EQ(WriteSmoothPixels(out, grid, channels, colouring), GetParam().description);
-  EXPECT_EQ(out, std::vector<std::uint8_t>{42});
+  EXPECT_EQ(out, PictureBytes{42});
 }
 
 const std::string kNoColour256 = "Farbwert 256 liegt außerhalb von 0 bis 255";
@@ -289,10 +288,10 @@ TEST(SmoothPixels, TakeEscapedPointsFromTheChannelGridsAndTheSetFromTheSetColour
   grid.at(2, 1) = 5;
   PictureColouring colouring = Palette104().Colouring();
   colouring.SetColour = BgrColour{.blue = 1, .green = 2, .red = 3};
-  std::vector<std::uint8_t> out;
+  PictureBytes out;
   ASSERT_EQ(WriteSmoothPixels(out, grid, ChannelsOfSize(2, 1, 77, 88, 99), colouring),
             std::nullopt);
-  EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2, 3, 77, 88, 99, 0, 0}));
+  EXPECT_EQ(out, (PictureBytes{1, 2, 3, 77, 88, 99, 0, 0}));
 }
 
 struct RoundingCase {
@@ -308,11 +307,11 @@ class SmoothRoundingTest : public ::testing::TestWithParam<RoundingCase> {};
 
 TEST_P(SmoothRoundingTest, RoundsToNearestWithTiesToEven) {
   const RoundingCase c = GetParam();
-  std::vector<std::uint8_t> out;
+  PictureBytes out;
   ASSERT_EQ(WriteSmoothPixels(out, FilledGrid(1, 1, 1), ChannelsOfSize(1, 1, c.value, 100, 200),
                               Palette104().Colouring()),
             std::nullopt);
-  EXPECT_EQ(out, (std::vector<std::uint8_t>{c.byte, 100, 200, 0}));
+  EXPECT_EQ(out, (PictureBytes{c.byte, 100, 200, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SmoothRoundingTest,
@@ -340,7 +339,7 @@ TEST_P(SmoothOutOfRangeTest, FailsWithoutWriting) {
   ColourGrids channels = ChannelsOfSize(3, 3, 10, 20, 30);
   Grid<double>* grids[] = {&channels.blue, &channels.green, &channels.red};
   grids[c.channel]->at(2, 3) = c.value;
-  std::vector<std::uint8_t> out;
+  PictureBytes out;
   EXPECT_TRUE(
       WriteSmoothPixels(out, FilledGrid(3, 3, 1), channels, Palette104().Colouring()).has_value());
   EXPECT_TRUE(out.empty());
@@ -356,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfRangeCase{1e300, 1}));
 
 TEST(SmoothPixels, NameTheValueAfterRounding) {
-  std::vector<std::uint8_t> out;
+  PictureBytes out;
   EXPECT_EQ(WriteSmoothPixels(out, FilledGrid(1, 1, 1), ChannelsOfSize(1, 1, 0, 0, 255.5),
                               Palette104().Colouring()),
             kNoColour256);
@@ -365,10 +364,10 @@ TEST(SmoothPixels, NameTheValueAfterRounding) {
 TEST(SmoothPixels, IgnoreTheChannelsAtPointsOfTheSet) {
   // Cells of the set are never read, so whatever they hold cannot fail.
   ColourGrids channels = ChannelsOfSize(1, 1, std::nan(""), 300, -7);
-  std::vector<std::uint8_t> out;
+  PictureBytes out;
   EXPECT_EQ(WriteSmoothPixels(out, BandGrid(1, 1), channels, Palette104().Colouring()),
             std::nullopt);
-  EXPECT_EQ(out, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(out, (PictureBytes{0, 0, 0, 0}));
 }
 
 struct MismatchCase {
@@ -386,7 +385,7 @@ TEST_P(MismatchedChannelsTest, FailWithoutWriting) {
   const auto& s = GetParam().sizes;
   const ColourGrids channels{Grid<double>(s[0], s[1]), Grid<double>(s[2], s[3]),
                              Grid<double>(s[4], s[5])};
-  std::vector<std::uint8_t> out;
+  PictureBytes out;
   EXPECT_EQ(WriteSmoothPixels(out, FilledGrid(4, 3, 1), channels, Palette104().Colouring()),
             "Die Farbraster passen nicht zum Bild");
   EXPECT_TRUE(out.empty());

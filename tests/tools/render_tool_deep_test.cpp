@@ -14,6 +14,7 @@
 #include "mengenschau/palettes/palette_catalogue.h"
 #include "mengenschau/picture_file/picture_file.h"
 #include "mengenschau/tools/render_options.h"
+#include "picture_bytes.h"
 #include "scratch_directory.h"
 
 namespace mengenschau {
@@ -125,7 +126,7 @@ TEST(RenderToolDeepTest, WritesTheDeepPicture) {
   std::ifstream in(picture, std::ios::binary);
   const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
-  EXPECT_EQ(written, expected.bytes);
+  EXPECT_EQ(written, test_support::AsVector(expected.bytes));
 }
 
 TEST(RenderToolDeepTest, FormulaFourInADeepViewFailsWithoutAPicture) {

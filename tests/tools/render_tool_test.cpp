@@ -17,6 +17,7 @@
 #include "mengenschau/palettes/palette_catalogue.h"
 #include "mengenschau/palettes/random_palette.h"
 #include "mengenschau/picture_file/picture_file.h"
+#include "picture_bytes.h"
 #include "render_views.h"
 #include "scratch_directory.h"
 
@@ -57,7 +58,7 @@ std::vector<std::uint8_t> ExpectedPicture(const RenderParameters& parameters,
     encoded = EncodePicture(render.grid, nullptr, colouring);
   }
   EXPECT_EQ(encoded.failure, std::nullopt);
-  return encoded.bytes;
+  return test_support::AsVector(encoded.bytes);
 }
 
 // The start view of "Spezial" at 90 × 70 pixels with 400 iterations.

@@ -14,6 +14,7 @@
 #include "mengenschau/engine/render_pass.h"
 #include "mengenschau/palettes/palette_catalogue.h"
 #include "mengenschau/picture_file/picture_file.h"
+#include "picture_bytes.h"
 #include "scratch_directory.h"
 
 namespace mengenschau::test_support {
@@ -33,7 +34,8 @@ inline std::vector<std::uint8_t> StartViewPicture(std::int32_t width, std::int32
   parameters.ImageHeight = height;
   const PaletteTables& flames = LookUpPalette(1, PaletteTables{});
   const PictureColouring colouring{flames.blue, flames.green, flames.red, 0, {}, false};
-  return EncodePicture(RenderPlain(parameters).grid, nullptr, colouring).bytes;
+  return test_support::AsVector(
+      EncodePicture(RenderPlain(parameters).grid, nullptr, colouring).bytes);
 }
 
 // Each entry of `directory` (not below it) with its kind, and for regular files their bytes;

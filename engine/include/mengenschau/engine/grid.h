@@ -22,7 +22,7 @@ struct Unfilled {};
 inline constexpr Unfilled kUnfilled{};
 
 // Default-initialises instead of value-initialising, so that cells of plain types stay unset
-// until written; a picture-sized block is asked to lie on huge pages.
+// until written; its blocks are picture memory (AllocatePictureMemory).
 template <class T>
 class DefaultInitAllocator : public std::allocator<T> {
  public:
@@ -35,10 +35,12 @@ class DefaultInitAllocator : public std::allocator<T> {
   DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
 
   T* allocate(std::size_t n) {
-    T* block = std::allocator<T>::allocate(n);
-    AdviseHugePages(block, n * sizeof(T));
-    return block;
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) {
+      throw std::bad_array_new_length();
+    }
+    return static_cast<T*>(AllocatePictureMemory(n * sizeof(T)));
   }
+  void deallocate(T* block, std::size_t n) noexcept { FreePictureMemory(block, n * sizeof(T)); }
 
   template <class U>
   void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {

@@ -33,8 +33,13 @@ struct PictureColouring {
 // Bytes of one pixel row in the file: three per pixel, padded to a multiple of four.
 std::int32_t RowBytes(std::int32_t width);
 
+// The bytes of a whole picture file: picture memory, and left unset until written, so that the
+// encoding threads touch them first.
+using PictureBytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
+
 // Appends the 54 header bytes of a bottom-up 24-bit BMP of the given size.
 void WriteBitmapHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::int32_t height);
+void WriteBitmapHeader(PictureBytes& out, std::int32_t width, std::int32_t height);
 
 // Append all pixel rows of `grid` (row 1 first, each row padded); return a German description
 // of the failure, or nothing. The picture has the grid's own size, whatever the caller takes the
@@ -42,15 +47,15 @@ void WriteBitmapHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::
 // empty, of unequal tables or of one entry, an offset outside 0..100, a set colour or rounded
 // smooth value outside 0..255, a negative band, colour grids of another size) `out` is left as
 // it was.
-std::optional<std::string> WritePlainPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
+std::optional<std::string> WritePlainPixels(PictureBytes& out, const BandGrid& grid,
                                             const PictureColouring& colouring);
-std::optional<std::string> WriteSmoothPixels(std::vector<std::uint8_t>& out, const BandGrid& grid,
+std::optional<std::string> WriteSmoothPixels(PictureBytes& out, const BandGrid& grid,
                                              const ColourGrids& channels,
                                              const PictureColouring& colouring);
 
 // The whole file in memory: plain colouring when `smoothChannels` is null, smooth otherwise.
 struct EncodedPicture {
-  std::vector<std::uint8_t> bytes;
+  PictureBytes bytes;
   std::optional<WriteFailure> failure;  // bytes are empty then
 };
 EncodedPicture EncodePicture(const BandGrid& grid, const ColourGrids* smoothChannels,
