@@ -2,6 +2,7 @@
 #include "column_work.h"
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 
 namespace mengenschau {
@@ -43,9 +44,10 @@ void ColumnOrbitStarts(const RenderParameters& p, PixelSteps steps, std::int32_t
 std::vector<std::int32_t> MirroredRows(const RenderParameters& p, PixelSteps steps,
                                        std::int32_t formula) {
   const std::int32_t height = p.ImageHeight;
-  // z^p goes through the library's powers and angles, which promise no such symmetry.
-  if (p.JuliaMode || formula == 4 || height < 2 || !std::isfinite(steps.imag) ||
-      steps.imag == 0.0 || !std::isfinite(p.Region.imagMin)) {
+  // z^p goes through the library's powers and angles, which promise no such symmetry; only
+  // rounding to nearest rounds a value and its negation alike.
+  if (p.JuliaMode || formula == 4 || height < 2 || std::fegetround() != FE_TONEAREST ||
+      !std::isfinite(steps.imag) || steps.imag == 0.0 || !std::isfinite(p.Region.imagMin)) {
     return {};
   }
   std::vector<std::int32_t> mirrored(static_cast<std::size_t>(height), -1);

@@ -38,10 +38,10 @@ void ColumnOrbitStarts(const RenderParameters& parameters, PixelSteps steps, std
 // For each row of a column (row 1 at index 0): the index of an earlier row whose escape value
 // it shares, or −1 for a row with an orbit of its own. In Mandelbrot mode with a polynomial
 // formula the conjugate c̄ has the conjugate orbit: every operation is a sum or product that
-// keeps y odd and x even, and rounding to nearest treats a value and its negation alike, so
-// the moduli, the escape test and the escape value are those of c, bit for bit (only the sign
-// of a zero may differ, which no modulus sees). A row shares only when its coordinate is
-// exactly the negation of the other's. Empty where nothing is shared.
+// keeps y odd and x even, and rounding to nearest (the only mode mirrored) treats a value and
+// its negation alike, so the moduli, the escape test and the escape value are those of c, bit
+// for bit (only the sign of a zero may differ, which no modulus sees). A row shares only when
+// its coordinate is exactly the negation of the other's. Empty where nothing is shared.
 std::vector<std::int32_t> MirroredRows(const RenderParameters& parameters, PixelSteps steps,
                                        std::int32_t formula);
 

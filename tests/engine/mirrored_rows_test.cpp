@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +76,17 @@ TEST_P(MirroredRowsTest, SharesOnlyRowsWhoseCoordinatesAreExactNegations) {
         << "row " << row + 1 << " shares with row " << source + 1;
   }
   EXPECT_GT(shared, 0);
+}
+
+TEST(MirroredRows, ShareNothingInADirectedRoundingMode) {
+  const RenderParameters p = test_support::View(40, 41, {-2.0, 1.0, -1.5, 1.5}, 500);
+  ASSERT_FALSE(MirroredRows(p, StepsOf(p), 1).empty());
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    const bool none = MirroredRows(p, StepsOf(p), 1).empty();
+    std::fesetround(FE_TONEAREST);
+    EXPECT_TRUE(none) << "rounding mode " << mode;
+  }
 }
 
 TEST(MirroredRows, FindsEveryExactPairOfTheStartView) {
