@@ -44,9 +44,11 @@ void ClearUnfinishedColumns(Grid<T>& grid, const ColumnRun& run) {
 
 // Computes columns 1..width on `threads` threads (0: all), each taking the next column as it
 // becomes free, so columns of very different cost do not leave threads idle. `makeWorker()`
-// runs once on each thread and returns the thread's column function, which computes column x
-// and returns its floating-point failure. The flags are per thread, so each thread starts
-// with its own cleared. No new column is started after a stop request or a failure. The
+// runs once for each thread, on the calling thread before any other starts, and returns the
+// thread's column function, which computes column x and returns its floating-point failure.
+// So the workers' buffers come from the calling thread's heap, and a fresh process does not
+// set up a heap for every thread of its first render. The flags are per thread, so each thread
+// starts with its own cleared. No new column is started after a stop request or a failure. The
 // calling thread works as one of the threads.
 template <class MakeWorker>
 ColumnRun RunColumns(std::int32_t width, std::int32_t threads, const std::stop_token& stop,
@@ -58,8 +60,13 @@ ColumnRun RunColumns(std::int32_t width, std::int32_t threads, const std::stop_t
   ColumnRun run;
   // Each column's flag is written by the one thread that computed it and read after the join.
   run.finished.assign(static_cast<std::size_t>(width > 0 ? width + 1 : 1), 0);
-  auto work = [&] {
-    auto column = makeWorker();
+  const std::int32_t count = WorkerCount(threads, width);
+  std::vector<decltype(makeWorker())> workers;
+  workers.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t k = 0; k < count; ++k) {
+    workers.push_back(makeWorker());
+  }
+  auto work = [&](auto& column) {
     ClearFloatingPointFailure();
     while (!failed.load(std::memory_order_relaxed)) {
       if (stop.stop_requested()) {
@@ -84,16 +91,15 @@ ColumnRun RunColumns(std::int32_t width, std::int32_t threads, const std::stop_t
   };
   {
     std::vector<std::jthread> helpers;
-    const std::int32_t count = WorkerCount(threads, width);
     helpers.reserve(static_cast<std::size_t>(count > 0 ? count - 1 : 0));
     try {
       for (std::int32_t k = 1; k < count; ++k) {
-        helpers.emplace_back(work);
+        helpers.emplace_back([&work, &workers, k] { work(workers[static_cast<std::size_t>(k)]); });
       }
     } catch (const std::system_error&) {
       // Fewer threads than asked for give the same picture, only later.
     }
-    work();
+    work(workers[0]);
   }  // joins the helpers
   run.stopped = stopped.load(std::memory_order_relaxed);
   return run;
