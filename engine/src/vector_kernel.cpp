@@ -174,7 +174,8 @@ class Orbits {
   const OrbitStart* points_;
   std::int32_t count_;
   std::int32_t next_ = 0;
-  std::int64_t nextDue_ = kIdle;  // at most the earliest due recording of any lane
+  std::int64_t nextDue_ = kIdle;        // at most the earliest due recording of any lane
+  std::int64_t earliestFirstStep_ = 0;  // of the lanes' orbits, kIdle when all are idle
   std::int32_t n_;
   std::int32_t formula_;
   double threshold_;
@@ -185,6 +186,7 @@ class Orbits {
 template <std::int32_t Formula>
 std::int64_t Orbits::Settle(std::int64_t step, std::size_t lanes, std::uint64_t candidates) {
   // An orbit ends about every hundred steps, so only the lanes that may end are looked at.
+  bool earliestEnded = false;
   for (; candidates != 0; candidates &= candidates - 1) {
     const auto lane = static_cast<std::size_t>(std::countr_zero(candidates));
     if (lanes_.point[lane] < 0) {
@@ -205,15 +207,19 @@ std::int64_t Orbits::Settle(std::int64_t step, std::size_t lanes, std::uint64_t 
       }
       out_[lanes_.point[lane]] = escaped ? EscapedIn<Formula>(iteration, lanes_.previous[lane])
                                          : static_cast<float>(n_) + 1.0f;
+      earliestEnded |= lanes_.firstStep[lane] == earliestFirstStep_;
       Fill(lane, step + 1);
     }
   }
-  // Idle lanes hold kIdle as their first step, which keeps them out of the minimum.
-  std::int64_t first = kIdle;
-  for (std::size_t lane = 0; lane < lanes; ++lane) {
-    first = std::min(first, lanes_.firstStep[lane]);
+  // A refilled lane starts after every orbit in flight, so the earliest start moves only when
+  // its own orbit ended. Idle lanes hold kIdle as their first step, which keeps them out.
+  if (earliestEnded) {
+    earliestFirstStep_ = kIdle;
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+      earliestFirstStep_ = std::min(earliestFirstStep_, lanes_.firstStep[lane]);
+    }
   }
-  return first == kIdle ? kIdle : first + n_ - 1;
+  return earliestFirstStep_ == kIdle ? kIdle : earliestFirstStep_ + n_ - 1;
 }
 
 template <std::int32_t Formula>
