@@ -304,11 +304,11 @@ bool Orbits::Run() {
           ends = hn::Or(ends,
                         hn::Eq(bits, hn::BitCast(di, hn::Load(d, lanes_.secondX + k * perVector))));
         }
-        std::uint8_t bits[8] = {};
-        hn::StoreMaskBits(di, ends, bits);
+        std::uint8_t maskBytes[8] = {};
+        hn::StoreMaskBits(di, ends, maskBytes);
         std::uint64_t vectorBits = 0;
         for (std::size_t b = 0; b < (perVector + 7) / 8; ++b) {
-          vectorBits |= std::uint64_t{bits[b]} << (8 * b);
+          vectorBits |= std::uint64_t{maskBytes[b]} << (8 * b);
         }
         candidates |= vectorBits << (k * perVector);
       }
