@@ -145,6 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "UnknownBlending", kGradientHead + "1\n0 0.5 1 0 0 0 1 1 1 1 1 6 0\n",
             "Die Palette „g.ggr“, Zeile 4: " + kSegmentAccepted + "„0 0.5 1 0 0 0 1 1 1 1 1 6 0“"},
+        BrokenCase{"BlendingBeyondAnyInt", kGradientHead + "1\n0 0.5 1 0 0 0 1 1 1 1 1 1e100 0\n",
+                   "Die Palette „g.ggr“, Zeile 4: " + kSegmentAccepted +
+                       "„0 0.5 1 0 0 0 1 1 1 1 1 1e100 0“"},
+        BrokenCase{"ColouringNotWhole", kGradientHead + "1\n0 0.5 1 0 0 0 1 1 1 1 1 0 1.5\n",
+                   "Die Palette „g.ggr“, Zeile 4: " + kSegmentAccepted +
+                       "„0 0.5 1 0 0 0 1 1 1 1 1 0 1.5“"},
+        BrokenCase{"AControlCharacterIsShownAsItsByte", kGradientHead + "1\n0 0.5 1 \x1b[2J\n",
+                   "Die Palette „g.ggr“, Zeile 4: " + kSegmentAccepted + "„0 0.5 1 \\x1B[2J“"},
         BrokenCase{
             "AGap",
             kGradientHead + "2\n0 0.2 0.4 0 0 0 1 1 1 1 1 0 0\n0.5 0.7 1 0 0 0 1 1 1 1 1 0 0\n",
