@@ -134,8 +134,8 @@ TEST_F(ToolMovieTest, AFrameDoesNotDependOnTheFramesRenderedBesideIt) {
       "\"0.1318268535492455029242135970008531633123759403\"]";
   Write("film.toml",
         "version = 1\nsize = \"64x36\"\nframes = 12\niterations = 3000\n"
-        "keyframes = [{centre = [\"-0.5\", \"0\"], width = \"3\"}, {" +
-            centre + ", width = \"1e-30\"}]\n");
+        "keyframes = [{" +
+            centre + ", width = \"1e-14\"}, {" + centre + ", width = \"1e-32\"}]\n");
   fs::create_directory(folder() / "eines");
   for (const std::string threads : {"1", "4"}) {
     const ToolRun run =
