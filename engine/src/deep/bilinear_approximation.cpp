@@ -155,6 +155,12 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
       RoundInto(tree.At(1, m / 2), level.back());
     }
   }
+  if constexpr (std::is_same_v<T, double>) {
+    pairRadii_.reserve(level.size());
+    for (const auto& step : level) {
+      pairRadii_.push_back(step.radiusSquared);
+    }
+  }
   while (!level.empty()) {
     levels_.push_back(std::move(level));
     if (precise_) {
@@ -174,6 +180,7 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
       if (j % kStopCheckInterval == 0 && stop.stop_requested()) {
         stopped_ = true;
         levels_.clear();
+        pairRadii_.clear();
         preciseLevels_.clear();
         return;
       }

@@ -90,17 +90,27 @@ class EscapeBand {
                  static_cast<double>(std::nextafter(radius, 2.0f * radius))) /
                 2.0),
         low_(middle_ * (1.0 - 0x1p-48)),
-        high_(middle_ * (1.0 + 0x1p-48)) {}
+        high_(middle_ * (1.0 + 0x1p-48)),
+        quietNorm_(low_ * low_ / 4.0),
+        quietError_(low_ / 8.0) {}
 
   // Whether the exact modulus may lie above the midpoint.
   bool MayEscape(double modulus, double reach) const { return modulus + reach >= low_; }
   // Whether it surely does.
   bool Escapes(double modulus, double reach) const { return modulus - reach > high_; }
+  // Below these no test can pass or doubt, checked without the modulus's root: with
+  // |z|² < (low/2)² and E + 2u·|Z| < low/8 the reach stays below low/4 and the modulus below
+  // low/2, a long way from the band and from the radius.
+  bool Quiet(double norm, double error, double referenceModulus) const {
+    return norm < quietNorm_ && error + 2.0 * 0x1p-53 * referenceModulus < quietError_;
+  }
 
  private:
   double middle_;
   double low_;
   double high_;
+  double quietNorm_;
+  double quietError_;
 };
 
 // Whether every value within `reach` of `modulus` rounds to the same single, as the escape value

@@ -136,11 +136,13 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
   const EscapeBand band(kRadius);
   const double deltaCModulus = OutsideModulus(Approximate(deltaC));
   const ReferenceTrack<double>* track = &first;
+  const Complex* orbit = track->orbit.data();
   std::int32_t last = static_cast<std::int32_t>(track->orbit.size()) - 1;
   std::int32_t m = 0;
-  float previousModulus = 0.0f;
-  // Whether every modulus the bound allows for the iteration before rounds to previousModulus.
-  bool previousCertain = true;
+  // The computed modulus of the iteration before and its reach, for the value of "Spezial";
+  // rounded and judged only at an escape.
+  double previousModulus = 0.0;
+  double previousReach = 0.0;
   constexpr bool kPrecise = std::is_same_v<D, DoubleDoubleComplex>;
   bool approximate = true;
   double error = unit * OutsideModulus(Approximate(delta));
@@ -158,72 +160,85 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
   if constexpr (Distance) {
     carried = *derivative;
   }
+  // Counted here rather than through the reference, which the compiler cannot keep in a
+  // register.
+  DeepStepCounts taken;
+  const auto leave = [&](float value) {
+    counts += taken;
+    return value;
+  };
   for (std::int32_t i = 1; i <= n;) {
-    Complex reference = track->orbit[static_cast<std::size_t>(m)];
+    Complex reference = orbit[m];
     const Complex small = Approximate(delta);
     const double x = reference.x + small.x;
     const double y = reference.y + small.y;
     const double xx = x * x;
     const double yy = y * y;
-    const double modulus = std::sqrt(xx + yy);
+    const double norm = xx + yy;
+    const double modulus = std::sqrt(norm);
     double referenceModulus = OutsideModulus(reference);
-    // The tested value is rounded to double whatever the difference's type.
-    const double reach =
-        (error + 2.0 * kUnitRoundoff * (modulus + referenceModulus)) * kBoundMargin;
-    if (checked && band.MayEscape(modulus, reach) && !band.Escapes(modulus, reach)) {
-      return kUncertainEscape;
-    }
-    if (static_cast<float>(modulus) > kRadius) {
-      if constexpr (Smooth) {
-        if (i == jumpedTo) {
-          // Redo the merged step one iteration at a time.
-          track = savedTrack;
-          last = static_cast<std::int32_t>(track->orbit.size()) - 1;
-          delta = savedDelta;
-          error = savedError;
-          if constexpr (Distance) {
-            carried = savedDerivative;
+    if (!band.Quiet(norm, error, referenceModulus)) [[unlikely]] {
+      // The tested value is rounded to double whatever the difference's type.
+      const double reach =
+          (error + 2.0 * kUnitRoundoff * (modulus + referenceModulus)) * kBoundMargin;
+      if (checked && band.MayEscape(modulus, reach) && !band.Escapes(modulus, reach)) {
+        return leave(kUncertainEscape);
+      }
+      if (static_cast<float>(modulus) > kRadius) {
+        if constexpr (Smooth) {
+          if (i == jumpedTo) {
+            // Redo the merged step one iteration at a time.
+            track = savedTrack;
+            orbit = track->orbit.data();
+            last = static_cast<std::int32_t>(track->orbit.size()) - 1;
+            delta = savedDelta;
+            error = savedError;
+            if constexpr (Distance) {
+              carried = savedDerivative;
+            }
+            m = savedM;
+            i = savedI;
+            approximate = false;
+            jumpedTo = -1;
+            continue;
           }
-          m = savedM;
-          i = savedI;
-          approximate = false;
-          jumpedTo = -1;
-          continue;
+          if (checked && !RoundsToOneSingle(previousModulus, previousReach)) {
+            return leave(kUncertainEscape);
+          }
         }
-        if (checked && !previousCertain) {
-          return kUncertainEscape;
+        if (escaped != nullptr) {
+          *escaped = {x, y};
         }
-      }
-      if (escaped != nullptr) {
-        *escaped = {x, y};
-      }
-      if constexpr (Distance) {
-        *derivative = carried;
-      }
-      if constexpr (Smooth) {
-        return static_cast<float>(i) + previousModulus / 10.0f;
-      } else {
-        return static_cast<float>(i);
+        if constexpr (Distance) {
+          *derivative = carried;
+        }
+        if constexpr (Smooth) {
+          return leave(static_cast<float>(i) + static_cast<float>(previousModulus) / 10.0f);
+        } else {
+          return leave(static_cast<float>(i));
+        }
       }
     }
-    previousModulus = static_cast<float>(modulus);
     if constexpr (Smooth) {
-      previousCertain = RoundsToOneSingle(modulus, reach);
+      previousModulus = modulus;
+      previousReach = (error + 2.0 * kUnitRoundoff * (modulus + referenceModulus)) * kBoundMargin;
     }
     const double deltaNormApproximate = Norm(DeepComplex<double>{small.x, small.y});
-    if (m == last || xx + yy < deltaNormApproximate) {
+    if (m == last || norm < deltaNormApproximate) [[unlikely]] {
       delta = Rebased(*track, m, {x, y}, delta);
       error = (error + 2.0 * unit * (modulus + referenceModulus)) * kBoundMargin;
       track = &rebase;
+      orbit = track->orbit.data();
       last = static_cast<std::int32_t>(track->orbit.size()) - 1;
       m = 0;
-      reference = track->orbit[0];
+      reference = orbit[0];
       referenceModulus = OutsideModulus(reference);
-      ++counts.rebases;
+      ++taken.rebases;
     }
     const Complex now = Approximate(delta);
     const double deltaNorm = now.x * now.x + now.y * now.y;
-    if (approximate && track->table != nullptr && 4.0 * error * error <= deltaNorm) {
+    if (approximate && track->table != nullptr && track->table->MayStepFrom(m, deltaNorm) &&
+        4.0 * error * error <= deltaNorm) {
       std::int32_t length = 0;
       // The limit n only saves work: no escape test inside a merged step can pass (|Z| ≤ half
       // the radius and |δ| far below |Z| on each of its iterations), so a step past n would end
@@ -276,7 +291,7 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
         delta = next;
         m += length;
         i += length;
-        ++counts.merged;
+        ++taken.merged;
         continue;
       }
     }
@@ -294,9 +309,9 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
     }
     ++m;
     ++i;
-    ++counts.single;
+    ++taken.single;
   }
-  return static_cast<float>(n) + 1.0f;
+  return leave(static_cast<float>(n) + 1.0f);
 }
 
 }  // namespace mengenschau

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <stop_token>
+#include <type_traits>
 #include <vector>
 
 #include "mengenschau/engine/deep_complex.h"
@@ -131,6 +132,18 @@ class ApproximationTable {
     return nullptr;
   }
 
+  // Whether any step from m may be valid for |δ|² = `deltaNorm`: steps start only at even m
+  // (and 0), and every step from m has a radius no larger than the one of two iterations. Cheap
+  // enough for every iteration, where Find is not; only the double table answers, others say yes.
+  bool MayStepFrom(std::int32_t m, const T& deltaNorm) const {
+    if constexpr (std::is_same_v<T, double>) {
+      const auto j = static_cast<std::size_t>(m >> 1);
+      return (m & 1) == 0 && j < pairRadii_.size() && deltaNorm < pairRadii_[j];
+    } else {
+      return true;
+    }
+  }
+
   std::size_t StepCount() const;
   bool stopped() const { return stopped_; }
   double tolerance() const { return tolerance_; }
@@ -141,6 +154,8 @@ class ApproximationTable {
  private:
   std::vector<std::vector<LinearStep<T>>> levels_;
   std::vector<std::vector<PreciseCoefficients>> preciseLevels_;  // empty below the first
+  // The first level's radiusSquared alone, a few times denser in the cache than the steps.
+  std::vector<T> pairRadii_;
   bool stopped_ = false;
   double tolerance_ = kApproximationTolerance;
   bool precise_ = false;
