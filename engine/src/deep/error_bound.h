@@ -151,8 +151,9 @@ double CoefficientUnits(const ApproximationTable<T>& table, bool doubleDouble, s
 // The bound after a merged `step` of `length` iterations from a δ of modulus at most `delta`
 // (E included) and |δc| = `deltaC`, `error` the bound before it.
 template <class T>
-double ErrorAfterStep(const LinearStep<T>& step, std::int32_t length, double error, double delta,
-                      double deltaC, double tolerance, double units) {
+[[gnu::always_inline]] inline double ErrorAfterStep(const LinearStep<T>& step, std::int32_t length,
+                                                    double error, double delta, double deltaC,
+                                                    double tolerance, double units) {
   const double l = static_cast<double>(length);
   const double a = ToDouble(Magnitude(step.a));
   const double b = ToDouble(step.magnitudeB);

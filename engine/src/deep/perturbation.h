@@ -35,7 +35,8 @@ struct ReferenceTrack {
 // δ_{m+1} = (Z + δ)^d − Z^d (+ δc), written as δ times a polynomial in Z and δ, so that no
 // term of the size of Z^d is formed and cancelled.
 template <std::int32_t Degree, class T>
-DeepComplex<T> PerturbationStep(const Complex& z, const DeepComplex<T>& d) {
+[[gnu::always_inline]] inline DeepComplex<T> PerturbationStep(const Complex& z,
+                                                              const DeepComplex<T>& d) {
   if constexpr (Degree == 2) {
     const Complex twice{z.x + z.x, z.y + z.y};
     return (twice + d) * d;
@@ -56,7 +57,8 @@ DeepComplex<T> PerturbationStep(const Complex& z, const DeepComplex<T>& d) {
 
 // The double-double step, the same polynomial with Z to about 106 bits.
 template <std::int32_t Degree>
-DoubleDoubleComplex PerturbationStep(const DoubleDoubleComplex& z, const DoubleDoubleComplex& d) {
+[[gnu::always_inline]] inline DoubleDoubleComplex PerturbationStep(const DoubleDoubleComplex& z,
+                                                                   const DoubleDoubleComplex& d) {
   if constexpr (Degree == 2) {
     return (Twice(z) + d) * d;
   } else if constexpr (Degree == 3) {
@@ -81,13 +83,15 @@ inline double UnitOf(const DoubleDoubleComplex&) {
   return kDoubleDoubleUnit;
 }
 template <std::int32_t Degree>
-DeepComplex<double> StepFrom(const ReferenceTrack<double>& track, std::int32_t m,
-                             const DeepComplex<double>& d) {
+[[gnu::always_inline]] inline DeepComplex<double> StepFrom(const ReferenceTrack<double>& track,
+                                                           std::int32_t m,
+                                                           const DeepComplex<double>& d) {
   return PerturbationStep<Degree>(track.orbit[static_cast<std::size_t>(m)], d);
 }
 template <std::int32_t Degree>
-DoubleDoubleComplex StepFrom(const ReferenceTrack<double>& track, std::int32_t m,
-                             const DoubleDoubleComplex& d) {
+[[gnu::always_inline]] inline DoubleDoubleComplex StepFrom(const ReferenceTrack<double>& track,
+                                                           std::int32_t m,
+                                                           const DoubleDoubleComplex& d) {
   const auto k = static_cast<std::size_t>(m);
   const DoubleDoubleComplex z{{track.orbit[k].x, track.low[k].x},
                               {track.orbit[k].y, track.low[k].y}};

@@ -77,8 +77,9 @@ class ApproximationTable {
   // and that `accept(step)` takes; nullptr when there is none. A longer step from m never has a
   // larger radius than a shorter one (Merge), so the search stops at the first that is too short.
   template <class Accept>
-  const LinearStep<T>* Find(std::int32_t m, const T& deltaNorm, std::int32_t most,
-                            std::int32_t& length, const Accept& accept) const {
+  [[gnu::always_inline]] const LinearStep<T>* Find(std::int32_t m, const T& deltaNorm,
+                                                   std::int32_t most, std::int32_t& length,
+                                                   const Accept& accept) const {
     const int top = std::min(
         m == 0 ? static_cast<int>(levels_.size()) : std::countr_zero(static_cast<std::uint32_t>(m)),
         static_cast<int>(levels_.size()));
@@ -100,8 +101,8 @@ class ApproximationTable {
     }
     return found;
   }
-  const LinearStep<T>* Find(std::int32_t m, const T& deltaNorm, std::int32_t most,
-                            std::int32_t& length) const {
+  [[gnu::always_inline]] const LinearStep<T>* Find(std::int32_t m, const T& deltaNorm,
+                                                   std::int32_t most, std::int32_t& length) const {
     return Find(m, deltaNorm, most, length, [](const LinearStep<T>&) { return true; });
   }
 
