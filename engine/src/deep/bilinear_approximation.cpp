@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mengenschau/engine/bilinear_approximation.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "mengenschau/engine/double_double.h"
@@ -139,6 +140,9 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
   // few merges an iteration, the same merges in the same order), so that no level of them is
   // held while the table grows.
   const PreciseTree tree{orbit, low, degree, juliaMode};
+  if constexpr (std::is_same_v<T, double>) {
+    pairRadii_.assign(orbit.size() / 2 + 1, 0.0);  // what a stop leaves too
+  }
   // Level 1 straight from pairs of single steps, which are cheap to form and not kept.
   std::vector<LinearStep<T>> level;
   std::vector<PreciseCoefficients> precise;  // the kept double-double coefficients of `level`
@@ -156,9 +160,8 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
     }
   }
   if constexpr (std::is_same_v<T, double>) {
-    pairRadii_.reserve(level.size());
-    for (const auto& step : level) {
-      pairRadii_.push_back(step.radiusSquared);
+    for (std::size_t j = 0; j < level.size(); ++j) {
+      pairRadii_[j] = level[j].radiusSquared;
     }
   }
   while (!level.empty()) {
@@ -180,7 +183,7 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
       if (j % kStopCheckInterval == 0 && stop.stop_requested()) {
         stopped_ = true;
         levels_.clear();
-        pairRadii_.clear();
+        std::fill(pairRadii_.begin(), pairRadii_.end(), 0.0);
         preciseLevels_.clear();
         return;
       }

@@ -82,6 +82,20 @@ inline double ErrorAfterSingleStep(double error, double modulus, double unrounde
   }
 }
 
+// ErrorAfterSingleStep of z² for the double loop, where each operation counts: the part free of
+// E is the same sum 2(|z| + 2u(|z| + |Z|)·margin)·margin regrouped as c₁·|z| + c₂·|Z|, and the
+// step's rounding comes with its margin already in `rounding` (κ·u·margin folded into one
+// constant before the loop). Both only move roundings of positive terms, a few units, which the
+// margin's 32 units cover as above.
+inline double ErrorAfterSquareStep(double error, double modulus, double referenceModulus,
+                                   double rounding) {
+  constexpr double kModulusTerm = 2.0 * kBoundMargin * (1.0 + 2.0 * kUnitRoundoff * kBoundMargin);
+  constexpr double kReferenceTerm = 4.0 * kUnitRoundoff * kBoundMargin * kBoundMargin;
+  constexpr double kErrorTerm = (2.0 * kBoundMargin + 1.0) * kBoundMargin;
+  const double free = kModulusTerm * modulus + kReferenceTerm * referenceModulus;
+  return error * (free + kErrorTerm * error) + rounding;
+}
+
 // The band around the escape midpoint where a modulus within `reach` decides nothing.
 class EscapeBand {
  public:

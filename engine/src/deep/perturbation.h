@@ -137,6 +137,7 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
                       ScaledDerivative* derivative = nullptr) {
   constexpr float kRadius = Smooth ? 9.0f : 4.0f;
   const double unit = UnitOf(delta);
+  [[maybe_unused]] const double roundingUnit = kStepRounding<Degree> * unit * kBoundMargin;
   const EscapeBand band(kRadius);
   const double deltaCModulus = OutsideModulus(Approximate(deltaC));
   const ReferenceTrack<double>* track = &first;
@@ -227,8 +228,9 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
       previousModulus = modulus;
       previousReach = (error + 2.0 * kUnitRoundoff * (modulus + referenceModulus)) * kBoundMargin;
     }
-    const double deltaNormApproximate = Norm(DeepComplex<double>{small.x, small.y});
-    if (m == last || norm < deltaNormApproximate) [[unlikely]] {
+    Complex now = small;
+    double deltaNorm = now.x * now.x + now.y * now.y;
+    if (m == last || norm < deltaNorm) [[unlikely]] {
       delta = Rebased(*track, m, {x, y}, delta);
       error = (error + 2.0 * unit * (modulus + referenceModulus)) * kBoundMargin;
       track = &rebase;
@@ -238,9 +240,9 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
       reference = orbit[0];
       referenceModulus = OutsideModulus(reference);
       ++taken.rebases;
+      now = Approximate(delta);
+      deltaNorm = now.x * now.x + now.y * now.y;
     }
-    const Complex now = Approximate(delta);
-    const double deltaNorm = now.x * now.x + now.y * now.y;
     if (approximate && track->table != nullptr && track->table->MayStepFrom(m, deltaNorm) &&
         4.0 * error * error <= deltaNorm) {
       std::int32_t length = 0;
@@ -300,10 +302,17 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
       }
     }
     const double deltaModulus = OutsideModulus(now);
-    error = ErrorAfterSingleStep<Degree>(
-        error, modulus, 2.0 * kUnitRoundoff * (modulus + referenceModulus),
-        kStepRounding<Degree> * unit *
-            (Growth<Degree>(referenceModulus, deltaModulus) * deltaModulus + deltaCModulus));
+    if constexpr (Degree == 2 && !kPrecise) {
+      error = ErrorAfterSquareStep(
+          error, modulus, referenceModulus,
+          roundingUnit *
+              (Growth<Degree>(referenceModulus, deltaModulus) * deltaModulus + deltaCModulus));
+    } else {
+      error = ErrorAfterSingleStep<Degree>(
+          error, modulus, 2.0 * kUnitRoundoff * (modulus + referenceModulus),
+          kStepRounding<Degree> * unit *
+              (Growth<Degree>(referenceModulus, deltaModulus) * deltaModulus + deltaCModulus));
+    }
     if constexpr (Distance) {
       carried.Step(MapDerivative<Degree>({x, y}));
     }

@@ -136,10 +136,11 @@ class ApproximationTable {
   // Whether any step from m may be valid for |δ|² = `deltaNorm`: steps start only at even m
   // (and 0), and every step from m has a radius no larger than the one of two iterations. Cheap
   // enough for every iteration, where Find is not; only the double table answers, others say yes.
+  // m must lie on the table's orbit.
   bool MayStepFrom(std::int32_t m, const T& deltaNorm) const {
     if constexpr (std::is_same_v<T, double>) {
       const auto j = static_cast<std::size_t>(m >> 1);
-      return (m & 1) == 0 && j < pairRadii_.size() && deltaNorm < pairRadii_[j];
+      return (m & 1) == 0 && deltaNorm < pairRadii_[j];
     } else {
       return true;
     }
@@ -155,7 +156,8 @@ class ApproximationTable {
  private:
   std::vector<std::vector<LinearStep<T>>> levels_;
   std::vector<std::vector<PreciseCoefficients>> preciseLevels_;  // empty below the first
-  // The first level's radiusSquared alone, a few times denser in the cache than the steps.
+  // The first level's radiusSquared alone, a few times denser in the cache than the steps; a
+  // radius of 0 beyond them, up to the end of the orbit, so that no index needs checking.
   std::vector<T> pairRadii_;
   bool stopped_ = false;
   double tolerance_ = kApproximationTolerance;
