@@ -199,6 +199,11 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
       }
     }
   }
+  for (auto& kept : levels_) {
+    for (auto& step : kept) {
+      step.magnitudeA = Magnitude(step.a);
+    }
+  }
 }
 
 template <class T>

@@ -169,7 +169,7 @@ template <class T>
                                                     double error, double delta, double deltaC,
                                                     double tolerance, double units) {
   const double l = static_cast<double>(length);
-  const double a = ToDouble(Magnitude(step.a));
+  const double a = ToDouble(step.magnitudeA);
   const double b = ToDouble(step.magnitudeB);
   return ((a * error + DroppedBound(step, delta, deltaC)) * (1.0 + 8.0 * tolerance * l) +
           units * (a * delta + b * deltaC)) *
@@ -197,7 +197,7 @@ inline double ScaledErrorAfterStep(const LinearStep<ExtendedNumber>& step, std::
   const double l = static_cast<double>(length);
   const std::int64_t once = before - after;
   const std::int64_t twice = 2 * before - after;
-  const double a = Magnitude(step.a).TimesPowerOfTwo(once).ToDouble();
+  const double a = step.magnitudeA.TimesPowerOfTwo(once).ToDouble();
   const double b = step.magnitudeB.TimesPowerOfTwo(once).ToDouble();
   const double dropped =
       step.droppedDelta.TimesPowerOfTwo(twice).ToDouble() * delta * delta +

@@ -255,7 +255,7 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
       const double reachOfDelta = share > 0.0 ? std::sqrt(deltaNorm) + error : 0.0;
       const auto accept = [&](const LinearStep<double>& candidate, auto...) {
         return DroppedBound(candidate, reachOfDelta, deltaCModulus) <=
-               share * Magnitude(candidate.a) * reachOfDelta;
+               share * candidate.magnitudeA * reachOfDelta;
       };
       if constexpr (kPrecise) {
         step = track->table->FindPrecise(m, deltaNorm, most, length, coefficients, accept);

@@ -37,7 +37,7 @@ inline constexpr double kUnitRoundoff = 0x1p-53;
 // 2·droppedMixed·|δ|·|δc| + droppedDeltaC·|δc|² (the dropped terms, carried through the linear
 // steps after them; see Merge), times 1 + 8·tolerance·l for what the dropped terms do to the
 // steps after them, plus the rounding of a and b. magnitudeB bounds |b| by the magnitudes of its
-// terms.
+// terms; magnitudeA is Magnitude(a).
 template <class T>
 struct LinearStep {
   DeepComplex<T> a;
@@ -47,6 +47,8 @@ struct LinearStep {
   T droppedDelta{};
   T droppedMixed{};
   T droppedDeltaC{};
+  // |a|, once for every pixel that takes the step.
+  T magnitudeA{};
 };
 
 // A merged step's a and b to about 106 bits.
