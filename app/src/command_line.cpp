@@ -41,6 +41,37 @@ std::optional<std::string> UnknownOption(const std::vector<std::string>& argumen
   return std::nullopt;
 }
 
+std::optional<std::string> MissingDisplay(int argc, const char* const* argv,
+                                          const char* (*environment)(const char*)) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    // Qt takes its options with one dash or two.
+    if (argument.starts_with("--")) {
+      argument.remove_prefix(1);
+    }
+    if (argument == "-platform" || argument == "-display") {
+      return std::nullopt;
+    }
+  }
+  const auto named = [&](const char* name) {
+    const char* value = environment(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (named("DISPLAY")) {
+    return std::nullopt;
+  }
+  if (named("QT_QPA_PLATFORM")) {
+    const std::string_view platform = environment("QT_QPA_PLATFORM");
+    if (platform != "xcb" && !platform.starts_with("xcb:")) {
+      return std::nullopt;
+    }
+  } else if (named("WAYLAND_DISPLAY")) {
+    return std::nullopt;
+  }
+  return "mengenschau: keine grafische Anzeige (DISPLAY ist nicht gesetzt), das Fenster kann "
+         "sich nicht öffnen.\nBilder ohne Fenster berechnet mengenschau-render.\n";
+}
+
 std::string VersionText() {
   return "mengenschau " MENGENSCHAU_VERSION "\n";
 }

@@ -23,6 +23,13 @@ std::optional<std::string> LocationFileArgument(const std::vector<std::string>& 
 // an option: none of them is the program's. Nothing when there is none.
 std::optional<std::string> UnknownOption(const std::vector<std::string>& arguments);
 
+// The message, ending in a newline, when Qt would take the X window system and no X display is
+// named: no -platform or -display argument, QT_QPA_PLATFORM unset or xcb, DISPLAY empty (and,
+// with no platform chosen, no Wayland display either). Qt would end that start with an abort
+// and an English text. `environment` reads a variable as getenv does.
+std::optional<std::string> MissingDisplay(int argc, const char* const* argv,
+                                          const char* (*environment)(const char*));
+
 // "mengenschau <version>", one line.
 std::string VersionText();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QLocale>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
       return 0;
     case mengenschau::CommandLineRequest::RunProgram:
       break;
+  }
+  if (const auto missing = mengenschau::MissingDisplay(
+          argc, argv, [](const char* name) -> const char* { return std::getenv(name); })) {
+    std::cerr << *missing;
+    return 1;
   }
   // The names the window system and the desktop know the program by; the desktop file name
   // ties the windows to the installed menu entry.
