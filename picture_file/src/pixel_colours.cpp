@@ -92,6 +92,11 @@ std::optional<std::string> PixelColours::Check(const PictureColouring& colouring
   return std::nullopt;
 }
 
+std::string NegativeBand(std::int32_t band, std::int32_t x, std::int32_t y) {
+  return "Der Rasterwert " + std::to_string(band) + " bei (" + std::to_string(x) + ", " +
+         std::to_string(y) + ") ist negativ";
+}
+
 std::string ColourValueOutOfRange(double value) {
   if (std::isnan(value)) {
     return "Ein Farbwert ist keine Zahl";

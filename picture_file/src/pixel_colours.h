@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -60,5 +61,20 @@ class PixelColours {
 
 // Why a smooth colour value, rounded to a whole number, cannot be stored as a byte.
 std::string ColourValueOutOfRange(double value);
+
+// Why pixel (x, y) with a negative band cannot be coloured.
+std::string NegativeBand(std::int32_t band, std::int32_t x, std::int32_t y);
+
+// nearbyint, without a library call, for the values that a colour can hold: adding 1.5 · 2^52
+// leaves no bits below the units, so the sum is rounded to an integer in the current rounding
+// mode as nearbyint rounds, and taking the constant off again is exact. Other values (NaN, the
+// negative, the huge) go to nearbyint itself.
+inline double RoundedColour(double value) {
+  if (value >= 0.0 && value <= 256.0) {
+    constexpr double kShift = 0x1.8p52;
+    return (value + kShift) - kShift;
+  }
+  return std::nearbyint(value);
+}
 
 }  // namespace mengenschau
