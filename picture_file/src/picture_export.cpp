@@ -11,9 +11,11 @@
 #include "adaptive_stripe.h"
 #include "bitmap_layout.h"
 #include "export_sinks.h"
+#include "mengenschau/engine/deep_threshold.h"
 #include "mengenschau/engine/render_rows.h"
 #include "pixel_colours.h"
 #include "pixel_source.h"
+#include "reference_phase.h"
 #include "scaled_export.h"
 #include "stripe_colouring.h"
 
@@ -169,8 +171,10 @@ std::optional<ExportFailure> ExportPicture(const ExportRequest& request,
 
   // The sub-pixels from the deep render where their picture is deep at its own pixel spacing,
   // its reference orbit and table computed once for the whole export.
-  std::variant<PixelSource, RenderFailure> subSource =
-      PixelSource::For(sub, DeepOf(request, sub), control);
+  const std::optional<DeepParameters> deepSub = DeepOf(request, sub);
+  ReferencePhase reference(request.computingReference, deepSub && IsDeepView(*deepSub));
+  std::variant<PixelSource, RenderFailure> subSource = PixelSource::For(sub, deepSub, control);
+  reference.End();
   if (auto* failure = std::get_if<RenderFailure>(&subSource)) {
     return RenderFailed(*failure);
   }

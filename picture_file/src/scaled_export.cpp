@@ -19,6 +19,7 @@
 #include "mengenschau/picture_file/linear_light.h"
 #include "parallel_items.h"
 #include "pixel_colours.h"
+#include "reference_phase.h"
 
 namespace mengenschau {
 namespace {
@@ -239,8 +240,10 @@ std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
   // The progress is counted a stripe at a time, the rows of relief and samples besides not.
   RenderControl quiet = control;
   quiet.finishedPixels = nullptr;
+  ReferencePhase reference(request.computingReference, deep && IsDeepView(*deep));
   std::variant<ScaledRows, RenderFailure> prepared =
       ScaledRows::Prepare(sub, deep, request.blend, quiet);
+  reference.End();
   if (auto* failure = std::get_if<RenderFailure>(&prepared)) {
     return RenderFailed(*failure);
   }

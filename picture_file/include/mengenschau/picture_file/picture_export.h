@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -57,6 +58,9 @@ struct ExportRequest {
   // When set, receives the pixels averaged from their sub-pixels (all of them without
   // `adaptive`).
   std::int64_t* refinedPixels = nullptr;
+  // When set, true while a deep export computes its reference orbits and tables, before its
+  // first pixel (seconds of a deep view of many iterations), false otherwise.
+  std::atomic<bool>* computingReference = nullptr;
   ExportFormat format = ExportFormat::Png;
   std::filesystem::path path;
   // Written into standard output, which stays open, instead of `path`.
