@@ -35,6 +35,11 @@ class PixelColours {
   void PutBand(std::uint8_t* pixel, std::int32_t band) const {
     std::memcpy(pixel, bandColours_[Remainder(static_cast<std::uint32_t>(band))].data(), 3);
   }
+  // The linear light (LinearLight) of each channel of the colour PutBand gives `band`, for the
+  // means of the export, which would otherwise look up three bytes' light per sub-pixel.
+  const std::array<std::uint32_t, 3>& BandLight(std::int32_t band) const {
+    return bandLights_[Remainder(static_cast<std::uint32_t>(band))];
+  }
 
  private:
   static std::optional<std::string> Check(const PictureColouring& colouring);
@@ -53,6 +58,7 @@ class PixelColours {
   std::uint64_t reciprocal_ = 0;
   // The colour of an escaped point by its band mod U, with the shift already applied.
   std::vector<Bgr> bandColours_;
+  std::vector<std::array<std::uint32_t, 3>> bandLights_;  // by band mod U, as bandColours_
   // Indexed by x + y. With the palette pattern a point's colour depends on x + y only, so a
   // table of the diagonals saves the rounding per pixel; without it all entries are the same.
   std::vector<Bgr> setColours_;
