@@ -124,7 +124,6 @@ class Orbits {
         count_(count),
         n_(n),
         formula_(formula),
-        threshold_(threshold),
         thresholdBits_(std::bit_cast<std::int64_t>(threshold)),
         out_(out) {}
 
@@ -178,7 +177,6 @@ class Orbits {
   std::int64_t earliestFirstStep_ = 0;  // of the lanes' orbits, kIdle when all are idle
   std::int32_t n_;
   std::int32_t formula_;
-  double threshold_;
   std::int64_t thresholdBits_;
   float* out_;
 };

@@ -5,7 +5,8 @@
 #include <charconv>
 
 #include "mengenschau/location_file/view_range.h"
-#include "toml_error_text.h"
+#include "mengenschau/palettes/toml_error_text.h"
+#include "mengenschau/platform/shown_text.h"
 
 namespace mengenschau {
 namespace {
@@ -35,7 +36,7 @@ std::string KeyOnLine(std::string_view text, std::uint32_t line) {
 }  // namespace
 
 std::string Quoted(std::string_view text) {
-  return "„" + std::string(text) + "“";
+  return "„" + ShownText(text) + "“";
 }
 
 std::string Where(std::uint32_t line, std::string_view key) {
@@ -56,8 +57,7 @@ std::string Describe(const toml::node& node) {
   constexpr std::size_t kLongestShown = 60;
   if (const auto* text = node.as_string()) {
     const std::string& value = text->get();
-    return value.size() > kLongestShown ? Quoted(value.substr(0, kLongestShown) + "…")
-                                        : Quoted(value);
+    return "„" + ShownText(value, kLongestShown) + "“";
   }
   if (const auto* whole = node.as_integer()) {
     return std::to_string(whole->get());

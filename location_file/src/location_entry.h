@@ -14,7 +14,7 @@ struct Refusal {
   std::string message;
 };
 
-// „text“
+// „text“, as ShownText shows it
 std::string Quoted(std::string_view text);
 
 // "Zeile 4, Schlüssel „iterations“: "

@@ -187,21 +187,24 @@ std::variant<PaletteFile, std::string> ParseGimpGradient(std::string_view text,
       }
       v[k] = *number;
     }
-    Segment segment{v[0],
-                    v[1],
-                    v[2],
-                    {v[3], v[4], v[5]},
-                    {v[7], v[8], v[9]},
-                    static_cast<int>(v[11]),
-                    static_cast<int>(v[12])};
+    // The kinds are whole numbers in their ranges, checked before they become ints: a larger
+    // number would not fit one.
+    const auto wholeUpTo = [](double x, double most) {
+      return x >= 0.0 && x <= most && x == std::floor(x);
+    };
     const bool inRange =
-        std::all_of(v.begin(), v.begin() + 11, [](double x) { return x >= 0.0 && x <= 1.0; });
-    if (!inRange || v[11] != segment.blending || v[12] != segment.colouring ||
-        segment.blending < 0 || segment.blending > 5 || segment.colouring < 0 ||
-        segment.colouring > 2 || !(segment.left <= segment.middle) ||
-        !(segment.middle <= segment.right)) {
+        std::all_of(v.begin(), v.begin() + 11, [](double x) { return x >= 0.0 && x <= 1.0; }) &&
+        wholeUpTo(v[11], 5.0) && wholeUpTo(v[12], 2.0);
+    if (!inRange || !(v[0] <= v[1]) || !(v[1] <= v[2])) {
       return PaletteWhere(name, line.number) + accepted;
     }
+    const Segment segment{v[0],
+                          v[1],
+                          v[2],
+                          {v[3], v[4], v[5]},
+                          {v[7], v[8], v[9]},
+                          static_cast<int>(v[11]),
+                          static_cast<int>(v[12])};
     const double expectedLeft = segments.empty() ? 0.0 : segments.back().right;
     if (std::fabs(segment.left - expectedLeft) > kPlaceTolerance) {
       return PaletteWhere(name, line.number) + "der Abschnitt beginnt bei " +

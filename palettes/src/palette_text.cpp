@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "palette_text.h"
 
+#include "mengenschau/platform/shown_text.h"
+
 namespace mengenschau {
 
 std::vector<TextLine> LinesOf(std::string_view text) {
@@ -26,17 +28,7 @@ std::string PaletteWhere(const std::string& name, std::uint32_t line) {
 }
 
 std::string QuotedLine(std::string_view text) {
-  std::size_t letters = 0;
-  std::size_t end = 0;
-  while (end < text.size() && letters < 40) {
-    // Count letters, not bytes, so that no character is cut in two.
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-      ++end;
-    }
-    ++letters;
-  }
-  return "„" + std::string(text.substr(0, end)) + (end < text.size() ? "…“" : "“");
+  return "„" + ShownText(text, 40) + "“";
 }
 
 std::optional<std::uint32_t> LineWithNul(std::string_view text) {

@@ -21,7 +21,7 @@ std::vector<TextLine> LinesOf(std::string_view text);
 // "Die Palette „name“, Zeile 7: "
 std::string PaletteWhere(const std::string& name, std::uint32_t line);
 
-// A line as a message quotes it: „…“, cut after 40 letters.
+// A line as a message quotes it: „…“, cut after 40 characters, as ShownText shows it.
 std::string QuotedLine(std::string_view text);
 
 // The first line holding a NUL byte, which no text of these formats holds.

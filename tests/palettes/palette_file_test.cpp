@@ -145,6 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "UnknownBlending", kGradientHead + "1\n0 0.5 1 0 0 0 1 1 1 1 1 6 0\n",
             "Die Palette „g.ggr“, Zeile 4: " + kSegmentAccepted + "„0 0.5 1 0 0 0 1 1 1 1 1 6 0“"},
+        BrokenCase{"BlendingBeyondAnyInt", kGradientHead + "1\n0 0.5 1 0 0 0 1 1 1 1 1 1e100 0\n",
+                   "Die Palette „g.ggr“, Zeile 4: " + kSegmentAccepted +
+                       "„0 0.5 1 0 0 0 1 1 1 1 1 1e100 0“"},
+        BrokenCase{"ColouringNotWhole", kGradientHead + "1\n0 0.5 1 0 0 0 1 1 1 1 1 0 1.5\n",
+                   "Die Palette „g.ggr“, Zeile 4: " + kSegmentAccepted +
+                       "„0 0.5 1 0 0 0 1 1 1 1 1 0 1.5“"},
+        BrokenCase{"AControlCharacterIsShownAsItsByte", kGradientHead + "1\n0 0.5 1 \x1b[2J\n",
+                   "Die Palette „g.ggr“, Zeile 4: " + kSegmentAccepted + "„0 0.5 1 \\x1B[2J“"},
         BrokenCase{
             "AGap",
             kGradientHead + "2\n0 0.2 0.4 0 0 0 1 1 1 1 1 0 0\n0.5 0.7 1 0 0 0 1 1 1 1 1 0 0\n",
@@ -206,7 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Die Palette „p.toml“, Zeile 2: unbekannter Schlüssel „name“; bekannt sind "
                    "version, stops"},
         BrokenCase{"OneStop", "version = 1\nstops = [[0, \"000000\"]]\n",
-                   "Die Palette „p.toml“, Zeile 2: erwartet 2 bis 4096 Farbmarken, erhalten 1"}),
+                   "Die Palette „p.toml“, Zeile 2: erwartet 2 bis 4096 Farbmarken, erhalten 1"},
+        // In German, and without the character, which toml++'s English words would quote.
+        BrokenCase{
+            "ASyntaxErrorInGerman", "version = 1\n\x1b[2J = 1\n",
+            "Die Palette „p.toml“, Zeile 2: kein gültiges TOML (ein Zeichen an einer Stelle, "
+            "an der es nicht stehen darf)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PaletteFileReadingTest : public ::testing::Test {
