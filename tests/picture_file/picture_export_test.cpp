@@ -626,6 +626,48 @@ TEST_F(PictureExportTest, AStopDuringADeepExportLeavesTheOldFileAndNoTemporary) 
   ExpectOnly({{"a.png", std::string("\1\2\3", 3)}});
 }
 
+// "Abbrechen" in either pass of a colour scale's export ("automatisch" on a deep view: the first
+// over the escape values, the second over the colours) leaves the old file and no temporary,
+// and the progress never counts beyond the two passes.
+class AStopInEitherPassOfAScaledExport : public PictureExportTest,
+                                         public testing::WithParamInterface<int> {};
+
+TEST_P(AStopInEitherPassOfAScaledExport, LeavesTheOldFile) {
+  const fs::path path = directory_ / "a.png";
+  WriteBytes(path, {1, 2, 3});
+  std::atomic<std::int64_t> finished{0};
+  std::stop_source source;
+  RenderControl control;
+  control.finishedPixels = &finished;
+  control.stop = source.get_token();
+  control.threads = 2;
+  const DeepParameters deep = DeepView(200, 150, kSeahorse, 5000);
+  ExportRequest request = Request(ToRenderParameters(deep).parameters, 2, ExportFormat::Png, path);
+  request.deep = deep;
+  request.blend.scale = {1, ColourTransfer::Linear, true, Shading::Relief, false, true};
+  request.stripeSubPixels = 4 * 200;  // a stripe an output row
+  const std::int64_t pass = std::int64_t{4} * 200 * 150;
+  ASSERT_EQ(ExportPixelCount(request), 2 * pass);
+  const std::int64_t stopAfter = GetParam() == 1 ? 0 : pass;
+  const auto watched = test_support::RunWatched(
+      finished, [&] { return ExportPicture(request, control); },
+      [&](std::int64_t now) {
+        if (now > stopAfter) {
+          source.request_stop();
+        }
+      });
+  ASSERT_TRUE(watched.result.has_value());
+  EXPECT_TRUE(watched.result->cancelled);
+  EXPECT_LE(watched.seen.back(), 2 * pass);
+  EXPECT_GT(watched.seen.back(), stopAfter);
+  if (GetParam() == 1) {
+    EXPECT_LT(watched.seen.back(), pass) << "stopped in the first pass";
+  }
+  ExpectOnly({{"a.png", std::string("\1\2\3", 3)}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, AStopInEitherPassOfAScaledExport, testing::Values(1, 2));
+
 TEST_F(PictureExportTest, ADeepViewOfTheFormulaWithoutADeepPathFailsAndTouchesNothing) {
   DeepParameters deep = DeepView(24, 18, kAboutI, 100, 4);
   ExportRequest request =
