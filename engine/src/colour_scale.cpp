@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "mengenschau/engine/neighbour_steps.h"
+
 namespace mengenschau {
 namespace {
 
@@ -107,30 +109,9 @@ std::optional<Shading> ShadingNamed(std::string_view name) {
 
 ColourScale AutomaticScale(std::span<const float> values, std::int32_t height, std::int32_t n,
                            ColourScale scale) {
-  scale.transfer = ColourTransfer::Linear;
-  scale.density = 1.0;
-  if (height < 2) {
-    return scale;
-  }
-  const auto escapes = [n](float value) { return value <= static_cast<float>(n); };
-  std::vector<double> steps;
-  steps.reserve(values.size());
-  for (std::size_t k = 0; k + 1 < values.size(); ++k) {
-    const bool sameColumn = (k + 1) % static_cast<std::size_t>(height) != 0;
-    if (sameColumn && escapes(values[k]) && escapes(values[k + 1])) {
-      steps.push_back(std::fabs(std::floor(static_cast<double>(values[k])) -
-                                std::floor(static_cast<double>(values[k + 1]))));
-    }
-  }
-  if (steps.empty()) {
-    return scale;
-  }
-  const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
-  std::nth_element(steps.begin(), middle, steps.end());
-  if (*middle > 0.0) {
-    scale.density = std::clamp(kAutomaticNeighbourStep / *middle, kSmallestColourDensity, 1.0);
-  }
-  return scale;
+  NeighbourSteps steps(n);
+  steps.AddColumns(values, height);
+  return steps.Chosen(scale);
 }
 
 bool IsColourDensity(double density) {

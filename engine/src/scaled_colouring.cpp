@@ -11,6 +11,7 @@
 #include "mengenschau/engine/iterate_point.h"
 #include "mengenschau/engine/shading.h"
 #include "scaled_derivative.h"
+#include "scaled_put.h"
 #include "smooth_render_start.h"
 
 namespace mengenschau {
@@ -46,18 +47,6 @@ void ClearUnfinished(SmoothRender& render, const ColumnRun& run) {
   ClearUnfinishedColumns(render.channels.blue, run);
   ClearUnfinishedColumns(render.channels.green, run);
   ClearUnfinishedColumns(render.channels.red, run);
-}
-
-// Row `row` of column x: its band and colour.
-void Put(const ScaledColouring& colouring, SmoothRender& render, std::int32_t x, std::size_t row,
-         float escapeValue, Complex escaped, Complex c) {
-  const std::int32_t band = colouring.Band(escapeValue);
-  render.grid.column(x)[row] = band;
-  const SampleColour colour =
-      band == 0 ? SampleColour{} : colouring.Colour(escapeValue, escaped, c);
-  render.channels.blue.column(x)[row] = colour.blue;
-  render.channels.green.column(x)[row] = colour.green;
-  render.channels.red.column(x)[row] = colour.red;
 }
 
 // Row `row` of column x as row `source`, which was coloured before it.

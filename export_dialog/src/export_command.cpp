@@ -152,6 +152,7 @@ bool ExportCommand::Start(const ExportChoice& choice) {
                                   .arg(choice.supersampling);
   progress_ = new ExportProgress(
       window_, description, job_->TotalPixels(), [this] { return FinishedPixels(); },
+      [this] { return job_ && job_->ComputingReference(); },
       [this] {
         if (job_) {
           job_->Cancel();

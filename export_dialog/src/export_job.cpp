@@ -4,10 +4,18 @@
 #include <utility>
 
 namespace mengenschau {
+namespace {
+
+ExportRequest Watched(ExportRequest request, std::atomic<bool>& reference) {
+  request.computingReference = &reference;
+  return request;
+}
+
+}  // namespace
 
 ExportJob::ExportJob(ExportRequest request, std::shared_ptr<const PaletteTables> palette,
                      UiHandOff& handOff, Done done)
-    : request_(std::move(request)),
+    : request_(Watched(std::move(request), reference_)),
       palette_(std::move(palette)),
       total_(ExportPixelCount(request_)),
       thread_([this, &handOff, done = std::move(done)](std::stop_token stop) {

@@ -34,10 +34,13 @@ class ExportJob {
   void Cancel() { thread_.request_stop(); }
 
   std::int64_t FinishedPixels() const { return pixels_.load(std::memory_order_relaxed); }
+  // Whether a deep export is computing its reference orbit, before its first pixel.
+  bool ComputingReference() const { return reference_.load(std::memory_order_relaxed); }
   std::int64_t TotalPixels() const { return total_; }
   const ExportRequest& request() const { return request_; }
 
  private:
+  std::atomic<bool> reference_{false};  // raised by the export's thread, read by the UI thread
   // Written before the thread starts, only read afterwards.
   const ExportRequest request_;
   const std::shared_ptr<const PaletteTables> palette_;

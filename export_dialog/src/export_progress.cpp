@@ -14,10 +14,13 @@
 namespace mengenschau {
 
 ExportProgress::ExportProgress(QWidget* parent, const QString& description, std::int64_t total,
-                               std::function<std::int64_t()> finished, std::function<void()> cancel)
+                               std::function<std::int64_t()> finished,
+                               std::function<bool()> computingReference,
+                               std::function<void()> cancel)
     : QDialog(parent),
       total_(std::max<std::int64_t>(total, 1)),
       finished_(std::move(finished)),
+      computingReference_(std::move(computingReference)),
       cancel_(std::move(cancel)) {
   setObjectName(QStringLiteral("frmExportFortschritt"));
   setWindowTitle(QStringLiteral("Exportieren"));
@@ -58,6 +61,17 @@ void ExportProgress::reject() {
 }
 
 void ExportProgress::Update() {
+  const bool reference = computingReference_();
+  if (reference != showingReference_) {
+    showingReference_ = reference;
+    // A range of 0 to 0 makes the bar busy.
+    bar_->setRange(0, reference ? 0 : 100);
+    timeLabel_->setText(reference ? QStringLiteral("Referenzbahn wird berechnet …")
+                                  : QStringLiteral("Restzeit wird geschätzt …"));
+  }
+  if (reference) {
+    return;
+  }
   const std::int64_t done = std::clamp<std::int64_t>(finished_(), 0, total_);
   bar_->setValue(static_cast<int>(done * 100 / total_));
   left_.Add(static_cast<double>(clock_.elapsed()) / 1000.0,

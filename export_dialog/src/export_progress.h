@@ -23,15 +23,19 @@ namespace mengenschau {
 //   lblExportDatei  fileLabel_     prgExport           bar_
 //   lblRestzeit     timeLabel_     cmdExportAbbrechen  cancelButton_ ("Abbrechen")
 //
-// "Abbrechen", Esc and the window's close button ask for the stop; the dialog stays until its
-// owner closes it when the export has ended.
+// While a deep export computes its reference orbit the bar is busy (no range) and lblRestzeit
+// says so. "Abbrechen", Esc and the window's close button ask for the stop; the dialog stays until
+// its owner closes it when the export has ended.
 class ExportProgress : public QDialog {
   Q_OBJECT
 
  public:
-  // `finished` gives the pixels done so far, of `total`; `cancel` asks the export to stop.
+  // `finished` gives the pixels done so far, of `total`; `computingReference` whether a deep
+  // export is computing its reference orbit, which the bar shows as busy, without a share;
+  // `cancel` asks the export to stop.
   ExportProgress(QWidget* parent, const QString& description, std::int64_t total,
-                 std::function<std::int64_t()> finished, std::function<void()> cancel);
+                 std::function<std::int64_t()> finished, std::function<bool()> computingReference,
+                 std::function<void()> cancel);
 
   void reject() override;
 
@@ -40,6 +44,8 @@ class ExportProgress : public QDialog {
 
   const std::int64_t total_;
   std::function<std::int64_t()> finished_;
+  std::function<bool()> computingReference_;
+  bool showingReference_ = false;
   std::function<void()> cancel_;
   QElapsedTimer clock_;
   RemainingTime left_;

@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "mengenschau/location_file/view_range.h"
+#include "mengenschau/palettes/toml_error_text.h"
 #include "mengenschau/platform/shown_text.h"
-#include "toml_error_text.h"
 
 namespace mengenschau {
 namespace {

@@ -8,8 +8,8 @@
 #include "key_readers.h"
 #include "location_entry.h"
 #include "location_keys.h"
+#include "mengenschau/palettes/toml_error_text.h"
 #include "mengenschau/platform/file_reading.h"
-#include "toml_error_text.h"
 
 namespace mengenschau {
 namespace {

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "mengenschau/palettes/palette_file.h"
+#include "mengenschau/palettes/toml_error_text.h"
 #include "palette_text.h"
 
 namespace mengenschau {
@@ -179,8 +180,10 @@ std::variant<PaletteFile, std::string> ParseStopPalette(std::string_view text,
     palette.tables = TablesOfStops(palette.stops);
     return palette;
   } catch (const toml::parse_error& error) {
-    return PaletteWhere(name, error.source().begin.line) + "kein gültiges TOML (" +
-           std::string(error.description()) + ")";
+    // toml++'s own words are English and may quote the offending character.
+    const std::string problem = GermanTomlProblem(error.description());
+    return PaletteWhere(name, error.source().begin.line) + "kein gültiges TOML" +
+           (problem.empty() ? "" : " (" + problem + ")");
   } catch (const Refused& refused) {
     return refused.message;
   }

@@ -11,9 +11,11 @@
 #include "adaptive_stripe.h"
 #include "bitmap_layout.h"
 #include "export_sinks.h"
+#include "mengenschau/engine/deep_threshold.h"
 #include "mengenschau/engine/render_rows.h"
 #include "pixel_colours.h"
 #include "pixel_source.h"
+#include "reference_phase.h"
 #include "scaled_export.h"
 #include "stripe_colouring.h"
 
@@ -43,28 +45,35 @@ std::optional<std::string> CheckRequest(const ExportRequest& request) {
   return std::nullopt;
 }
 
-// Output rows split into stripes from the bottom: stripe i holds rows i·R + 1 .. (i + 1)·R.
+// Output rows split into stripes of R rows from the bottom, stripe 0 the lowest; the one stripe
+// of fewer rows lies at the end of the file's order (at the top for BMP, at the bottom for PNG),
+// so that the colouring and writing left after the last render is the least.
 struct Stripes {
   std::int32_t height = 0;
   std::int32_t rows = 0;  // R
   std::int32_t count = 0;
+  bool shortAtBottom = false;
 
   RowSpan Output(std::int32_t i) const {
-    const std::int32_t first = i * rows + 1;
-    return {first, std::min(rows, height - first + 1)};
+    if (!shortAtBottom) {
+      const std::int32_t first = i * rows + 1;
+      return {first, std::min(rows, height - first + 1)};
+    }
+    const std::int32_t rest = height - (count - 1) * rows;
+    return i == 0 ? RowSpan{1, rest} : RowSpan{rest + (i - 1) * rows + 1, rows};
   }
   static RowSpan Sub(RowSpan output, std::int32_t s) {
     return {s * (output.first - 1) + 1, s * output.count};
   }
 };
 
-Stripes StripesOf(const ExportRequest& request) {
+Stripes StripesOf(const ExportRequest& request, bool topFirst) {
   const std::int64_t s = request.supersampling;
   const std::int64_t perRow = s * s * request.view.ImageWidth;
   const std::int32_t height = request.view.ImageHeight;
   const auto rows = static_cast<std::int32_t>(
       std::clamp<std::int64_t>(request.stripeSubPixels / perRow, 1, height));
-  return {height, rows, (height + rows - 1) / rows};
+  return {height, rows, (height + rows - 1) / rows, topFirst};
 }
 
 // Finishes stripes (colours them where that is left to do, and writes them) on a thread of
@@ -169,8 +178,10 @@ std::optional<ExportFailure> ExportPicture(const ExportRequest& request,
 
   // The sub-pixels from the deep render where their picture is deep at its own pixel spacing,
   // its reference orbit and table computed once for the whole export.
-  std::variant<PixelSource, RenderFailure> subSource =
-      PixelSource::For(sub, DeepOf(request, sub), control);
+  const std::optional<DeepParameters> deepSub = DeepOf(request, sub);
+  ReferencePhase reference(request.computingReference, deepSub && IsDeepView(*deepSub));
+  std::variant<PixelSource, RenderFailure> subSource = PixelSource::For(sub, deepSub, control);
+  reference.End();
   if (auto* failure = std::get_if<RenderFailure>(&subSource)) {
     return RenderFailed(*failure);
   }
@@ -199,7 +210,7 @@ std::optional<ExportFailure> ExportPicture(const ExportRequest& request,
   }
   ExportSink& sink = *std::get<std::unique_ptr<ExportSink>>(begun);
 
-  const Stripes stripes = StripesOf(request);
+  const Stripes stripes = StripesOf(request, sink.Layout().topFirst);
   const RowLayout layout = sink.Layout();
   // The file's order: BMP from the bottom stripe up, PNG from the top down.
   auto stripeAt = [&](std::int32_t k) { return layout.topFirst ? stripes.count - 1 - k : k; };

@@ -22,11 +22,6 @@
 namespace mengenschau {
 namespace {
 
-std::string NegativeBand(std::int32_t band, std::int32_t x, std::int32_t y) {
-  return "Der Rasterwert " + std::to_string(band) + " bei (" + std::to_string(x) + ", " +
-         std::to_string(y) + ") ist negativ";
-}
-
 // The grids hold columns contiguously while the file wants rows, so the rows are built a few
 // at a time: each column is then read in short contiguous runs instead of one cell per row,
 // which keeps the cache and the TLB useful on large pictures.
@@ -127,18 +122,6 @@ std::optional<std::string> WriteRows(PictureBytes& out, const BandGrid& grid,
     }
   }
   return std::nullopt;
-}
-
-// nearbyint, without a library call, for the values that a colour can hold: adding 1.5 · 2^52
-// leaves no bits below the units, so the sum is rounded to an integer in the current rounding
-// mode as nearbyint rounds, and taking the constant off again is exact. Other values (NaN, the
-// negative, the huge) go to nearbyint itself.
-double RoundedColour(double value) {
-  if (value >= 0.0 && value <= 256.0) {
-    constexpr double kShift = 0x1.8p52;
-    return (value + kShift) - kShift;
-  }
-  return std::nearbyint(value);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "colour_index.h"
 
 #include <charconv>
+
 #include <cmath>
+#include "mengenschau/picture_file/linear_light.h"
 
 namespace mengenschau {
 
@@ -27,6 +29,11 @@ PixelColours::PixelColours(const PictureColouring& colouring, std::int32_t width
   for (std::uint32_t residue = 0; residue < length_; ++residue) {
     const auto index = static_cast<std::size_t>((residue + shift) % palette + 1);
     bandColours_[residue] = Bgr{blue_[index], green_[index], red_[index]};
+  }
+  bandLights_.resize(length_);
+  for (std::uint32_t residue = 0; residue < length_; ++residue) {
+    const Bgr& colour = bandColours_[residue];
+    bandLights_[residue] = {LinearLight(colour[0]), LinearLight(colour[1]), LinearLight(colour[2])};
   }
 
   const std::size_t diagonals = static_cast<std::size_t>(width) + height + 1;
@@ -90,6 +97,11 @@ std::optional<std::string> PixelColours::Check(const PictureColouring& colouring
     }
   }
   return std::nullopt;
+}
+
+std::string NegativeBand(std::int32_t band, std::int32_t x, std::int32_t y) {
+  return "Der Rasterwert " + std::to_string(band) + " bei (" + std::to_string(x) + ", " +
+         std::to_string(y) + ") ist negativ";
 }
 
 std::string ColourValueOutOfRange(double value) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -34,6 +35,11 @@ class PixelColours {
   void PutBand(std::uint8_t* pixel, std::int32_t band) const {
     std::memcpy(pixel, bandColours_[Remainder(static_cast<std::uint32_t>(band))].data(), 3);
   }
+  // The linear light (LinearLight) of each channel of the colour PutBand gives `band`, for the
+  // means of the export, which would otherwise look up three bytes' light per sub-pixel.
+  const std::array<std::uint32_t, 3>& BandLight(std::int32_t band) const {
+    return bandLights_[Remainder(static_cast<std::uint32_t>(band))];
+  }
 
  private:
   static std::optional<std::string> Check(const PictureColouring& colouring);
@@ -52,6 +58,7 @@ class PixelColours {
   std::uint64_t reciprocal_ = 0;
   // The colour of an escaped point by its band mod U, with the shift already applied.
   std::vector<Bgr> bandColours_;
+  std::vector<std::array<std::uint32_t, 3>> bandLights_;  // by band mod U, as bandColours_
   // Indexed by x + y. With the palette pattern a point's colour depends on x + y only, so a
   // table of the diagonals saves the rounding per pixel; without it all entries are the same.
   std::vector<Bgr> setColours_;
@@ -60,5 +67,20 @@ class PixelColours {
 
 // Why a smooth colour value, rounded to a whole number, cannot be stored as a byte.
 std::string ColourValueOutOfRange(double value);
+
+// Why pixel (x, y) with a negative band cannot be coloured.
+std::string NegativeBand(std::int32_t band, std::int32_t x, std::int32_t y);
+
+// nearbyint, without a library call, for the values that a colour can hold: adding 1.5 · 2^52
+// leaves no bits below the units, so the sum is rounded to an integer in the current rounding
+// mode as nearbyint rounds, and taking the constant off again is exact. Other values (NaN, the
+// negative, the huge) go to nearbyint itself.
+inline double RoundedColour(double value) {
+  if (value >= 0.0 && value <= 256.0) {
+    constexpr double kShift = 0x1.8p52;
+    return (value + kShift) - kShift;
+  }
+  return std::nearbyint(value);
+}
 
 }  // namespace mengenschau

@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "bitmap_layout.h"
 #include "export_sinks.h"
 #include "mengenschau/engine/deep_threshold.h"
-#include "mengenschau/engine/render_picture.h"
+#include "mengenschau/engine/neighbour_steps.h"
+#include "mengenschau/engine/scaled_rows.h"
 #include "mengenschau/picture_file/linear_light.h"
-#include "mengenschau/picture_file/picture_file.h"
-#include "mengenschau/platform/available_memory.h"
 #include "parallel_items.h"
+#include "pixel_colours.h"
+#include "reference_phase.h"
 
 namespace mengenschau {
 namespace {
@@ -27,11 +27,10 @@ namespace {
 using Colour = std::array<std::uint8_t, 3>;
 
 constexpr std::int32_t kColumnsPerItem = 16;
-// A sub-pixel's bytes at the peak of the render: its band (4), escape value (4), distance (4),
-// the value its escape test saw for the deep smooth value (16), three channels of doubles (24);
-// then its 3 bytes of the picture file.
-constexpr std::uint64_t kBytesPerSubPixel = 52;
-constexpr std::uint64_t kMegabyte = 1024 * 1024;
+// A stripe of a colour scale may take this many times the bytes of the request's stripe of
+// escape values (the own colourings hold two grids of them, 8 bytes a sub-pixel): 128 MiB by
+// default, so that its one or two rows of relief and of neighbouring samples are a small share.
+constexpr std::int64_t kBytesPerStripeSubPixel = 32;
 
 RenderParameters SubView(const ExportRequest& request) {
   RenderParameters sub = request.view;
@@ -57,26 +56,99 @@ std::int64_t SubPixels(const ExportRequest& request) {
   return s * s * request.view.ImageWidth * std::int64_t{request.view.ImageHeight};
 }
 
-// The coloured sub-picture as the picture file holds it: bottom row first, blue first.
-class SubPicture {
- public:
-  SubPicture(const PictureBytes& bytes, std::int32_t width)
-      : bytes_(bytes), rowBytes_(static_cast<std::size_t>(WideRowBytes(width))) {}
+// Whether "automatisch" needs a pass of its own over the whole picture's escape values.
+bool ChoosesScale(const ExportRequest& request) {
+  if (!request.blend.scale.automatic) {
+    return false;
+  }
+  const std::optional<DeepParameters> deep = DeepSub(request, SubView(request));
+  return deep && IsDeepView(*deep);
+}
 
-  // Sub-pixel (x, y), each from 1, row 1 at the bottom.
+// The bytes a stripe holds of each sub-pixel at its peak: the band (4), three channels of
+// doubles (24), the stored colour (3), and for a deep picture its escape value (4), the value
+// its escape test saw when smooth (16) and the distance when shaded (4).
+std::int64_t StripeBytesPerSubPixel(const ExportRequest& request) {
+  const ColourScale& scale = request.blend.scale;
+  return 4 + 24 + 3 + 4 + (scale.smooth ? 16 : 0) + (scale.NeedsDistance() ? 4 : 0);
+}
+
+// The coloured sub-pixels of rows first.. of a stripe, as the picture file stores them: blue
+// first, row after row.
+class StripeColours {
+ public:
+  void Reset(std::int32_t first, std::int32_t rows, std::int32_t width) {
+    first_ = first;
+    width_ = width;
+    bytes_.resize(3 * static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+  }
+  // Sub-pixel (x, y) of the whole sub-picture, each from 1, row 1 at the bottom.
+  std::uint8_t* Place(std::int32_t x, std::int32_t y) { return bytes_.data() + Offset(x, y); }
   Colour At(std::int32_t x, std::int32_t y) const {
-    const std::uint8_t* p = bytes_.data() + kBitmapHeaderBytes +
-                            static_cast<std::size_t>(y - 1) * rowBytes_ +
-                            3 * static_cast<std::size_t>(x - 1);
+    const std::uint8_t* p = bytes_.data() + Offset(x, y);
     return {p[0], p[1], p[2]};
   }
 
  private:
-  const PictureBytes& bytes_;
-  std::size_t rowBytes_;
+  std::size_t Offset(std::int32_t x, std::int32_t y) const {
+    return 3 * (static_cast<std::size_t>(y - first_) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x - 1));
+  }
+  std::int32_t first_ = 1;
+  std::int32_t width_ = 0;
+  std::vector<std::uint8_t> bytes_;
 };
 
-Colour MeanOf(const SubPicture& sub, std::int32_t s, std::int32_t x, std::int32_t y) {
+// Rows rows.first.. of the rendered stripe as the picture file writer colours them (the set's
+// colour by the diagonal of the whole sub-picture); why a pixel cannot be stored, or nothing.
+std::optional<std::string> StoreColours(const ScaledStripe& stripe, RowSpan rows,
+                                        const PixelColours& colours, StripeColours& out,
+                                        std::int32_t threads) {
+  const SmoothRender& render = stripe.render;
+  const std::int32_t width = render.grid.width();
+  out.Reset(rows.first, rows.count, width);
+  const Bgr* setColours = colours.SetColoursByDiagonal();
+  const std::int64_t items = (width + kColumnsPerItem - 1) / kColumnsPerItem;
+  std::vector<std::optional<std::string>> failures(static_cast<std::size_t>(items));
+  ForEachItem(items, ItemWorkers(threads, items), [&](std::int32_t, std::int64_t item) {
+    const auto first = static_cast<std::int32_t>(item) * kColumnsPerItem + 1;
+    const std::int32_t last = std::min(first + kColumnsPerItem - 1, width);
+    for (std::int32_t x = first; x <= last; ++x) {
+      for (std::int32_t y = rows.first; y < rows.first + rows.count; ++y) {
+        const std::int32_t held = y - stripe.held.first + 1;
+        const std::int32_t band = render.grid.at(x, held);
+        std::uint8_t* pixel = out.Place(x, y);
+        if (band == 0) {
+          std::memcpy(pixel, setColours[x + y].data(), 3);
+          continue;
+        }
+        if (band < 0) {
+          failures[static_cast<std::size_t>(item)] = NegativeBand(band, x, y);
+          return;
+        }
+        const double values[3] = {render.channels.blue.at(x, held),
+                                  render.channels.green.at(x, held),
+                                  render.channels.red.at(x, held)};
+        for (int channel = 0; channel < 3; ++channel) {
+          const double rounded = RoundedColour(values[channel]);
+          if (!(rounded >= 0.0 && rounded <= 255.0)) {  // also catches NaN
+            failures[static_cast<std::size_t>(item)] = ColourValueOutOfRange(rounded);
+            return;
+          }
+          pixel[channel] = static_cast<std::uint8_t>(rounded);
+        }
+      }
+    }
+  });
+  for (auto& failure : failures) {
+    if (failure) {
+      return std::move(failure);
+    }
+  }
+  return std::nullopt;
+}
+
+Colour MeanOf(const StripeColours& sub, std::int32_t s, std::int32_t x, std::int32_t y) {
   std::uint32_t light[3] = {0, 0, 0};
   for (std::int32_t i = 1; i <= s; ++i) {
     for (std::int32_t j = 1; j <= s; ++j) {
@@ -100,10 +172,56 @@ bool Differs(const Colour& a, const Colour& b) {
   return false;
 }
 
+std::optional<ExportFailure> RenderFailed(const RenderFailure& failure) {
+  if (failure.kind == RenderFailureKind::Cancelled) {
+    return ExportFailure{true, {}};
+  }
+  return ExportFailure{false, DescribeRenderFailure(failure)};
+}
+
+void AddPixels(const RenderControl& control, std::int64_t pixels) {
+  if (control.finishedPixels != nullptr) {
+    control.finishedPixels->fetch_add(pixels, std::memory_order_relaxed);
+  }
+}
+
+// The first pass of "automatisch" on a deep picture: the steps between the escape values of
+// every two neighbours in a column, a stripe of rows at a time, the pairs across two stripes
+// from the row each stripe leaves behind.
+std::optional<ExportFailure> ChooseScale(ScaledRows& rows, const ExportRequest& request,
+                                         const RenderParameters& sub, const RenderControl& quiet,
+                                         const RenderControl& control) {
+  const std::int32_t width = sub.ImageWidth;
+  const auto perStripe = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(request.stripeSubPixels / std::max(width, 1), 1, sub.ImageHeight));
+  NeighbourSteps steps(rows.IterationLimit());
+  Grid<float> values;
+  std::vector<float> below;  // the top row of the stripe before
+  for (std::int32_t first = 1; first <= sub.ImageHeight; first += perStripe) {
+    const std::int32_t count = std::min(perStripe, sub.ImageHeight - first + 1);
+    if (auto failure = rows.Escapes({first, count}, values, quiet)) {
+      return RenderFailed(*failure);
+    }
+    steps.AddColumns(std::span(values.column(1).data(),
+                               static_cast<std::size_t>(width) * static_cast<std::size_t>(count)),
+                     count);
+    below.resize(static_cast<std::size_t>(width));
+    for (std::int32_t x = 1; x <= width; ++x) {
+      if (first > 1) {
+        steps.AddPair(below[static_cast<std::size_t>(x - 1)], values.at(x, 1));
+      }
+      below[static_cast<std::size_t>(x - 1)] = values.at(x, count);
+    }
+    AddPixels(control, std::int64_t{count} * width);
+  }
+  rows.ChooseScale(steps);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::int64_t ScaledExportPixelCount(const ExportRequest& request) {
-  return 2 * SubPixels(request);
+  return (ChoosesScale(request) ? 2 : 1) * SubPixels(request);
 }
 
 std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
@@ -114,43 +232,30 @@ std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
   const std::int32_t height = request.view.ImageHeight;
   const RenderParameters sub = SubView(request);
   const std::optional<DeepParameters> deep = DeepSub(request, sub);
-  const bool deepRender = deep && IsDeepView(*deep);
 
-  const auto need = static_cast<std::uint64_t>(SubPixels(request)) * kBytesPerSubPixel;
-  if (const auto available = AvailableMemory(); available && need > *available) {
-    return ExportFailure{false, "Für die Farbskala wird das Bild aus " +
-                                    std::to_string(sub.ImageWidth) + " × " +
-                                    std::to_string(sub.ImageHeight) +
-                                    " Teilpixeln ganz berechnet; es braucht etwa " +
-                                    std::to_string((need + kMegabyte - 1) / kMegabyte) +
-                                    " MB Arbeitsspeicher, verfügbar sind nur etwa " +
-                                    std::to_string(*available / kMegabyte) + " MB"};
+  const PixelColours colours(request.colouring, sub.ImageWidth, sub.ImageHeight);
+  if (colours.failure()) {
+    return ExportFailure{false, *colours.failure()};
   }
-
-  PictureBytes bytes;
-  {
-    ShallowOptions shallow;
-    shallow.rounded = sub;
-    RenderedPicture render =
-        deep ? RenderPictureAtAnyDepth(*deep, request.blend, control, {}, shallow)
-             : RenderPicture(sub, request.blend, control);
-    if (render.failure) {
-      if (render.failure->kind == RenderFailureKind::Cancelled) {
-        return ExportFailure{true, {}};
-      }
-      return ExportFailure{false, DescribeRenderFailure(*render.failure)};
+  // The progress is counted a stripe at a time, the rows of relief and samples besides not.
+  RenderControl quiet = control;
+  quiet.finishedPixels = nullptr;
+  ReferencePhase reference(request.computingReference, deep && IsDeepView(*deep));
+  std::variant<ScaledRows, RenderFailure> prepared =
+      ScaledRows::Prepare(sub, deep, request.blend, quiet);
+  reference.End();
+  if (auto* failure = std::get_if<RenderFailure>(&prepared)) {
+    return RenderFailed(*failure);
+  }
+  ScaledRows& rows = std::get<ScaledRows>(prepared);
+  if (rows.ChoosesScale()) {
+    if (auto failure = ChooseScale(rows, request, sub, quiet, control)) {
+      return failure;
     }
-    EncodedPicture encoded = EncodePicture(
-        render.grid, render.channels ? &*render.channels : nullptr, request.colouring);
-    if (encoded.failure) {
-      return ExportFailure{false, std::move(encoded.failure->description)};
-    }
-    bytes = std::move(encoded.bytes);
   }
   if (control.stop.stop_requested()) {
     return ExportFailure{true, {}};
   }
-  const SubPicture picture(bytes, sub.ImageWidth);
 
   auto begun = BeginExportSink(request, control.threads, std::nullopt);
   if (auto* failure = std::get_if<WriteFailure>(&begun)) {
@@ -159,8 +264,19 @@ std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
   ExportSink& sink = *std::get<std::unique_ptr<ExportSink>>(begun);
   const RowLayout layout = sink.Layout();
 
-  // A pixel's one sample, as the adaptive export of the own colouring takes it.
+  // A pixel's one sample, as the adaptive export of the own colouring takes it; an adaptive
+  // stripe colours the samples of the output rows next to it too.
   const std::int32_t k = (s + 1) / 2;
+  const std::int32_t extraRows = (adaptive ? 2 * s : 0) + 2;
+  const std::int64_t subRows = std::max<std::int64_t>(
+      1, request.stripeSubPixels * kBytesPerStripeSubPixel /
+             (StripeBytesPerSubPixel(request) * std::max(sub.ImageWidth, 1)));
+  const auto stripeRows =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>((subRows - extraRows) / s, 1, height));
+  const std::int32_t stripes = (height + stripeRows - 1) / stripeRows;
+
+  ScaledStripe stripe;
+  StripeColours picture;
   const auto sample = [&](std::int32_t x, std::int32_t y) {
     return picture.At(s * (x - 1) + k, s * (y - 1) + k);
   };
@@ -181,29 +297,31 @@ std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
     return false;
   };
 
-  // The deep render counted its colouring as a pass of its own; the shallow one did not.
-  const std::int64_t perRow = deepRender ? 0 : std::int64_t{s} * s * width;
-  // Output rows a stripe at a time, in the file's order, so that a stripe's columns are worth
-  // spreading over the threads.
-  const std::int64_t perStripe = std::max<std::int64_t>(
-      1, request.stripeSubPixels / (std::int64_t{s} * s * std::max(width, 1)));
-  const auto stripeRows = static_cast<std::int32_t>(std::min<std::int64_t>(perStripe, height));
   std::atomic<std::int64_t> refined{0};
-  std::vector<std::uint8_t> rows(layout.rowBytes * static_cast<std::size_t>(stripeRows), 0);
+  std::vector<std::uint8_t> out(layout.rowBytes * static_cast<std::size_t>(stripeRows), 0);
   const std::int64_t items = (width + kColumnsPerItem - 1) / kColumnsPerItem;
   const std::int32_t workers = ItemWorkers(control.threads, items);
-  for (std::int32_t done = 0; done < height; done += stripeRows) {
-    if (control.stop.stop_requested()) {
-      return ExportFailure{true, {}};
+  for (std::int32_t i = 0; i < stripes; ++i) {
+    // The file's order: BMP from the bottom stripe up, PNG from the top down.
+    const std::int32_t bottom = (layout.topFirst ? stripes - 1 - i : i) * stripeRows + 1;
+    const std::int32_t count = std::min(stripeRows, height - bottom + 1);
+    const std::int32_t top = bottom + count - 1;
+    const std::int32_t low = adaptive && bottom > 1 ? s * (bottom - 2) + k : s * (bottom - 1) + 1;
+    const std::int32_t high = adaptive && top < height ? s * top + k : s * top;
+    const RowSpan needed{low, high - low + 1};
+    if (auto failure = rows.Render(needed, stripe, quiet)) {
+      return RenderFailed(*failure);
     }
-    const std::int32_t count = std::min(stripeRows, height - done);
+    if (auto failure = StoreColours(stripe, needed, colours, picture, control.threads)) {
+      return ExportFailure{false, std::move(*failure)};
+    }
     ForEachItem(items, workers, [&](std::int32_t, std::int64_t item) {
       const auto first = static_cast<std::int32_t>(item) * kColumnsPerItem + 1;
       const std::int32_t last = std::min(first + kColumnsPerItem - 1, width);
       std::int64_t mine = 0;
       for (std::int32_t f = 0; f < count; ++f) {
-        const std::int32_t y = layout.topFirst ? height - done - f : done + f + 1;
-        std::uint8_t* row = rows.data() + static_cast<std::size_t>(f) * layout.rowBytes;
+        const std::int32_t y = layout.topFirst ? top - f : bottom + f;
+        std::uint8_t* row = out.data() + static_cast<std::size_t>(f) * layout.rowBytes;
         for (std::int32_t x = first; x <= last; ++x) {
           Colour bgr = sample(x, y);
           if (s > 1 && refine(x, y)) {
@@ -222,12 +340,10 @@ std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
       }
       refined.fetch_add(mine, std::memory_order_relaxed);
     });
-    if (auto failure = sink.Write(std::span(rows.data(), layout.rowBytes * count), count)) {
+    if (auto failure = sink.Write(std::span(out.data(), layout.rowBytes * count), count)) {
       return ExportFailure{false, std::move(failure->description)};
     }
-    if (control.finishedPixels != nullptr) {
-      control.finishedPixels->fetch_add(perRow * count, std::memory_order_relaxed);
-    }
+    AddPixels(control, std::int64_t{s} * s * width * count);
   }
   if (auto failure = sink.Finish()) {
     return ExportFailure{false, std::move(failure->description)};

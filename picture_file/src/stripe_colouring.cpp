@@ -88,20 +88,44 @@ std::optional<std::string> ColourStripe(const Grid<float>& values, RowSpan rows,
                               3 * static_cast<std::size_t>(x - 1);
         std::uint32_t light[3] = {0, 0, 0};
         std::uint8_t bgr[3];
-        for (std::int32_t i = 0; i < s; ++i) {
-          const std::int32_t subX = s * (x - 1) + 1 + i;
-          const float* column = values.column(subX).data() + static_cast<std::size_t>(s) * r;
-          for (std::int32_t j = 0; j < s; ++j) {
-            const std::int64_t subY = firstSubRow + std::int64_t{s} * r + j;
-            if (auto why = SubPixelColour(colouring, subX + subY, column[j], bgr)) {
-              const std::lock_guard lock(mutex);
-              failure = std::move(why);
-              failed.store(true, std::memory_order_relaxed);
-              return;
+        if (count > 1 && !colouring.smooth) {
+          // The own colouring's light by the band, from the table: the same sums, and no
+          // sub-pixel's bytes.
+          const Bgr* setColours = colouring.colours->SetColoursByDiagonal();
+          for (std::int32_t i = 0; i < s; ++i) {
+            const std::int32_t subX = s * (x - 1) + 1 + i;
+            const float* column = values.column(subX).data() + static_cast<std::size_t>(s) * r;
+            for (std::int32_t j = 0; j < s; ++j) {
+              const std::int32_t band = BandOf(colouring.n, column[j]);
+              if (band > 0) {
+                const std::array<std::uint32_t, 3>& own = colouring.colours->BandLight(band);
+                light[0] += own[0];
+                light[1] += own[1];
+                light[2] += own[2];
+              } else {
+                const Bgr& set = setColours[subX + firstSubRow + std::int64_t{s} * r + j];
+                for (int channel = 0; channel < 3; ++channel) {
+                  light[channel] += LinearLight(set[channel]);
+                }
+              }
             }
-            if (count > 1) {
-              for (int channel = 0; channel < 3; ++channel) {
-                light[channel] += LinearLight(bgr[channel]);
+          }
+        } else {
+          for (std::int32_t i = 0; i < s; ++i) {
+            const std::int32_t subX = s * (x - 1) + 1 + i;
+            const float* column = values.column(subX).data() + static_cast<std::size_t>(s) * r;
+            for (std::int32_t j = 0; j < s; ++j) {
+              const std::int64_t subY = firstSubRow + std::int64_t{s} * r + j;
+              if (auto why = SubPixelColour(colouring, subX + subY, column[j], bgr)) {
+                const std::lock_guard lock(mutex);
+                failure = std::move(why);
+                failed.store(true, std::memory_order_relaxed);
+                return;
+              }
+              if (count > 1) {
+                for (int channel = 0; channel < 3; ++channel) {
+                  light[channel] += LinearLight(bgr[channel]);
+                }
               }
             }
           }

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "mengenschau/engine/colour_scale.h"
 #include "mengenschau/engine/iterate_point.h"
+#include "mengenschau/engine/neighbour_steps.h"
 #include "mengenschau/engine/render_pass.h"
 #include "mengenschau/engine/render_picture.h"
 #include "mengenschau/engine/scaled_colouring.h"
@@ -342,6 +345,79 @@ INSTANTIATE_TEST_SUITE_P(
         // Thousands of iterations apart: the smallest density.
         AutomaticCase{"WideIsCapped", {0, 900, 100, 999, 5, 950, 20, 990}, kSmallestColourDensity}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct StripedStepsCase {
+  const char* name;
+  std::int32_t n;
+  float spread;  // neighbours differ by up to this many iterations
+};
+
+class StripedNeighbourSteps : public testing::TestWithParam<StripedStepsCase> {};
+
+// Gathered a stripe of rows at a time, the stripes in any order and the pairs across two of
+// them added on their own, the steps give the median of them all sorted: the density of the
+// whole picture's AutomaticScale, whether the median step is small or beyond the table.
+TEST_P(StripedNeighbourSteps, GiveTheMedianOfTheWholePicture) {
+  const StripedStepsCase& c = GetParam();
+  constexpr std::int32_t kWidth = 7;
+  constexpr std::int32_t kHeight = 60;
+  std::mt19937 random(12345);
+  std::uniform_real_distribution<float> step(0.0f, c.spread);
+  std::vector<float> values;  // column after column
+  for (std::int32_t x = 0; x < kWidth; ++x) {
+    float value = 1.0f;
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      value = std::fmod(value + step(random), static_cast<float>(c.n) + 1.0f);
+      // Every eleventh pixel a point of the set.
+      values.push_back((x * kHeight + y) % 11 == 0 ? static_cast<float>(c.n) + 1.0f : value);
+    }
+  }
+  std::vector<double> all;
+  for (std::int32_t x = 0; x < kWidth; ++x) {
+    for (std::int32_t y = 0; y + 1 < kHeight; ++y) {
+      const float a = values[x * kHeight + y];
+      const float b = values[x * kHeight + y + 1];
+      if (a <= static_cast<float>(c.n) && b <= static_cast<float>(c.n)) {
+        all.push_back(std::fabs(std::floor(double{a}) - std::floor(double{b})));
+      }
+    }
+  }
+  ASSERT_GT(all.size(), 100u);
+  std::sort(all.begin(), all.end());
+  const double median = all[all.size() / 2];
+  ASSERT_GT(median, 0.0);
+  const double expected = std::clamp(0.5 / median, kSmallestColourDensity, 1.0);
+
+  const ColourScale scale{3.0, ColourTransfer::CubeRoot, true};
+  const ColourScale whole = AutomaticScale(values, kHeight, c.n, scale);
+  EXPECT_EQ(whole.density, expected);
+  // Stripes of rows 1..13, 14..39, 40..60, the top one first.
+  NeighbourSteps steps(c.n);
+  const std::int32_t bounds[] = {40, 14, 1};
+  std::int32_t top = kHeight;
+  for (const std::int32_t first : bounds) {
+    const std::int32_t count = top - first + 1;
+    std::vector<float> stripe;
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+      for (std::int32_t y = first; y <= top; ++y) {
+        stripe.push_back(values[x * kHeight + y - 1]);
+      }
+      if (top < kHeight) {
+        steps.AddPair(values[x * kHeight + top - 1], values[x * kHeight + top]);
+      }
+    }
+    steps.AddColumns(stripe, count);
+    top = first - 1;
+  }
+  const ColourScale striped = steps.Chosen(scale);
+  EXPECT_EQ(striped.density, expected);
+  EXPECT_EQ(striped, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreads, StripedNeighbourSteps,
+                         testing::Values(StripedStepsCase{"SmallSteps", 1000, 12.0f},
+                                         StripedStepsCase{"StepsBeyondTheTable", 200000, 20000.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mengenschau

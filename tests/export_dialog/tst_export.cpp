@@ -113,6 +113,26 @@ QWidget* StartLongExport(Window& w, const QString& path) {
   return dialog;
 }
 
+// Starts the export of the view 10⁻³⁰⁰ wide about i at the most iterations the list offers,
+// 2²⁰: the reference orbit (that of i, which never escapes) runs all of them in MPFR at some
+// thousand bits, for a second or more.
+QWidget* StartDeepExport(Window& w, int width, int height, const QString& path) {
+  w.Select("cbo_n", "1048576");
+  QWidget* dialog = FillIn(w, width, height, 2, ExportFormat::Png, path);
+  if (dialog == nullptr) {
+    return nullptr;
+  }
+  const QString zeros(300, QLatin1Char('0'));
+  w.Type("txt_rvon", "-0," + zeros + "5");
+  w.Type("txt_rbis", "0," + zeros + "5");
+  w.Type("txt_ivon", "0," + QString(300, QLatin1Char('9')) + "625");
+  w.Type("txt_ibis", "1," + zeros + "375");
+  QTest::mouseClick(In<QPushButton>(dialog, "cmdExportieren"), Qt::LeftButton);
+  return Progress(w);
+}
+
+const QString kReferenceText = QStringLiteral("Referenzbahn wird berechnet …");
+
 }  // namespace
 
 class Export : public QObject {
@@ -127,6 +147,8 @@ class Export : public QObject {
   void aFailingDiskGivesTheMessageAndLeavesNothing();
   void inputsThatDoNotReadKeepTheDialogOpen();
   void aDeepViewIsExportedAsTheDeepPicture();
+  void aDeepExportShowsItsReferenceOrbitUnderWay();
+  void abbrechenStopsADeepExportDuringItsReferenceOrbit();
   void theColourScaleOfTheSettingsColoursEverySubPixel();
   void aPngWiderThanALocationNamesNone();
   void durchsuchenStartsInTheLastFolder();
@@ -399,6 +421,47 @@ void Export::aDeepViewIsExportedAsTheDeepPicture() {
   QVERIFY(!ExportPicture(request).has_value());
   QCOMPARE(Bytes(path), Bytes(expectedPath));
   QCOMPARE(Entries(w.directory_.path()), (QStringList{"tief.png"}));
+}
+
+// While the reference orbit is computed no pixel is done: the bar is busy instead of standing at
+// 0 %, and says why; then it shows the share of the pixels again.
+void Export::aDeepExportShowsItsReferenceOrbitUnderWay() {
+  Window w;
+  const QStringList before = Entries(w.directory_.path());
+  QWidget* progress = StartDeepExport(w, 400, 300, w.directory_.filePath("tief.png"));
+  QVERIFY(progress != nullptr);
+  auto* bar = In<QProgressBar>(progress, "prgExport");
+  auto* time = In<QLabel>(progress, "lblRestzeit");
+  QTRY_COMPARE(bar->maximum(), 0);
+  QCOMPARE(bar->minimum(), 0);
+  QCOMPARE(time->text(), kReferenceText);
+  QCOMPARE(Exports(w)->FinishedPixels(), 0);
+
+  QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() == 100, 300000);
+  QVERIFY(time->text() != kReferenceText);
+  QTRY_VERIFY_WITH_TIMEOUT(Exports(w)->FinishedPixels() > 0, 300000);
+  QVERIFY(Exports(w)->Running());
+  QTest::mouseClick(In<QPushButton>(progress, "cmdExportAbbrechen"), Qt::LeftButton);
+  QTRY_VERIFY(!Exports(w)->Running());
+  QTRY_VERIFY(Progress(w) == nullptr);
+  QCOMPARE(Entries(w.directory_.path()), before);
+  QVERIFY(w.messages.texts.isEmpty());
+}
+
+// "Abbrechen" stops the export within its reference orbit, and nothing of it is left.
+void Export::abbrechenStopsADeepExportDuringItsReferenceOrbit() {
+  Window w;
+  const QStringList before = Entries(w.directory_.path());
+  QWidget* progress = StartDeepExport(w, 16, 12, w.directory_.filePath("tief.png"));
+  QVERIFY(progress != nullptr);
+  QTRY_COMPARE(In<QProgressBar>(progress, "prgExport")->maximum(), 0);
+  QTest::mouseClick(In<QPushButton>(progress, "cmdExportAbbrechen"), Qt::LeftButton);
+  QCOMPARE(In<QLabel>(progress, "lblRestzeit")->text(), QStringLiteral("Wird abgebrochen …"));
+  QTRY_VERIFY_WITH_TIMEOUT(!Exports(w)->Running(), 60000);
+  QTRY_VERIFY(Progress(w) == nullptr);
+  QCOMPARE(Exports(w)->FinishedPixels(), 0);
+  QCOMPARE(Entries(w.directory_.path()), before);
+  QVERIFY(w.messages.texts.isEmpty());
 }
 
 void Export::theColourScaleOfTheSettingsColoursEverySubPixel() {

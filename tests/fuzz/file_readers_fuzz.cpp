@@ -4,7 +4,8 @@
 //
 // The first byte of the input chooses the reader, the rest is the file's text. The checks:
 // - No exception leaves a reader, and the same text gives the same outcome twice.
-// - A refusal is a message of valid UTF-8 that is not empty.
+// - A refusal is a message of valid UTF-8 that is not empty and holds no control character but
+//   a line end: what it quotes of the file is shown safely.
 // - A palette read has stops StopsFault finds nothing wrong with, tables of 256 entries a
 //   channel, and written in the own format its stops read back exactly, with the same tables.
 // - A location read, written again (FormatLocation), reads back to the same location.
@@ -79,11 +80,28 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+// Whether a control character other than a line end stands in `text` (valid UTF-8), which a
+// terminal showing the message could act on.
+bool HasControlCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
+      return true;
+    }
+    // U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F.
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      return true;
+    }
+  }
+  return false;
+}
+
 template <class Value>
 void CheckRefusal(const std::variant<Value, std::string>& read, std::string_view text) {
   if (const auto* message = std::get_if<std::string>(&read)) {
     CHECK(!message->empty(), Shown(text));
     CHECK(IsUtf8(*message), Shown(*message));
+    CHECK(!HasControlCharacter(*message), Shown(*message));
   }
 }
 

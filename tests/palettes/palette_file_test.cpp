@@ -214,7 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Die Palette „p.toml“, Zeile 2: unbekannter Schlüssel „name“; bekannt sind "
                    "version, stops"},
         BrokenCase{"OneStop", "version = 1\nstops = [[0, \"000000\"]]\n",
-                   "Die Palette „p.toml“, Zeile 2: erwartet 2 bis 4096 Farbmarken, erhalten 1"}),
+                   "Die Palette „p.toml“, Zeile 2: erwartet 2 bis 4096 Farbmarken, erhalten 1"},
+        // In German, and without the character, which toml++'s English words would quote.
+        BrokenCase{
+            "ASyntaxErrorInGerman", "version = 1\n\x1b[2J = 1\n",
+            "Die Palette „p.toml“, Zeile 2: kein gültiges TOML (ein Zeichen an einer Stelle, "
+            "an der es nicht stehen darf)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PaletteFileReadingTest : public ::testing::Test {

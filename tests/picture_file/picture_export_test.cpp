@@ -242,6 +242,11 @@ const DeepRegion kNearTheThreshold{"-6e-13", "6e-13", "0.99999999999952", "1.000
 const DeepRegion kDeepJulia{"-5e-26", "5e-26", "0.999999999999999999999999965",
                             "1.000000000000000000000000035"};
 
+// 10⁻¹² wide in the seahorse valley: neighbours at 48 × 36 pixels some 7 iterations apart at
+// the median, so that "automatisch" picks a density of its own.
+const DeepRegion kSeahorse{"-0.7436438870371510", "-0.7436438870361510", "0.1318259042053300",
+                           "0.1318259042060800"};
+
 class DeepExportEqualsTheLargerDeepPicture : public PictureExportTest,
                                              public testing::WithParamInterface<DeepExportCase> {};
 
@@ -296,6 +301,8 @@ struct ScaledExportCase {
   std::optional<DeepParameters> deep;
   ColourScale scale;
   std::int32_t supersampling;
+  // 0: stripes of one output row.
+  std::int64_t stripeSubPixels = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const ScaledExportCase& c) {
@@ -310,7 +317,8 @@ TEST_P(ScaledExportEqualsTheLargerPicture, ByteForByte) {
   ExportRequest request = Request(c.view, c.supersampling, ExportFormat::Bmp, directory_ / "a.bmp");
   request.deep = c.deep;
   request.blend.scale = c.scale;
-  request.stripeSubPixels = 4 * c.view.ImageWidth;
+  request.stripeSubPixels =
+      c.stripeSubPixels > 0 ? c.stripeSubPixels : std::int64_t{4} * c.view.ImageWidth;
   std::atomic<std::int64_t> finished{0};
   std::int64_t refined = -1;
   request.refinedPixels = &refined;
@@ -390,31 +398,68 @@ INSTANTIATE_TEST_SUITE_P(
             "DeepAutomaticReliefTwoByTwo",
             ToRenderParameters(DeepView(20, 14, kDeepJulia, 2000, 1, true, "0", "1")).parameters,
             DeepView(20, 14, kDeepJulia, 2000, 1, true, "0", "1"),
-            Scale(1, ColourTransfer::Linear, true, Shading::Relief, false, true), 2}),
+            Scale(1, ColourTransfer::Linear, true, Shading::Relief, false, true), 2},
+        // Stripes of three output rows and their rows of relief.
+        ScaledExportCase{"ReliefThreeByThreeInStripesOfSeveralRows", View(25, 19, kStart, 250),
+                         std::nullopt,
+                         Scale(4, ColourTransfer::Linear, true, Shading::Relief, true), 3, 19 * 75},
+        ScaledExportCase{"DeepAutomaticDistanceInStripesOfSeveralRows",
+                         ToRenderParameters(DeepView(24, 18, kAboutI, 3000)).parameters,
+                         DeepView(24, 18, kAboutI, 3000),
+                         Scale(1, ColourTransfer::Linear, false, Shading::Distance, false, true), 2,
+                         15 * 48},
+        // "automatisch" gathers its steps from stripes of one sub-row: every pair lies across
+        // two stripes.
+        ScaledExportCase{"DeepAutomaticFromStripesOfOneSubRow",
+                         ToRenderParameters(DeepView(24, 18, kSeahorse, 5000)).parameters,
+                         DeepView(24, 18, kSeahorse, 5000),
+                         Scale(1, ColourTransfer::Linear, true, Shading::None, false, true), 2,
+                         48}),
     [](const testing::TestParamInfo<ScaledExportCase>& info) { return info.param.name; });
 
-// The picture of sub-pixels a colour scale holds whole is refused before it is rendered where
-// the memory is not there, with the reason, and the window or the tool keeps running.
-TEST_F(PictureExportTest, AScaledExportBeyondTheMemoryIsRefusedAndTouchesNothing) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kUnderSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+
+// A colour scale is rendered a stripe at a time too: an export whose whole picture of
+// sub-pixels would take about twice the memory there is (some 700 MB) is written, the same
+// file as in stripes of another size.
+TEST_F(PictureExportTest, AScaledExportFarBeyondTheMemoryOfItsWholePictureIsWrittenInStripes) {
+  if (kUnderSanitizer) {
+    GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  }
   ExportRequest request =
-      Request(View(2000, 2000, kStart, 100), 2, ExportFormat::Png, directory_ / "a.png");
-  request.blend.scale.shading = Shading::Distance;
+      Request(View(1800, 1800, kStart, 100), 2, ExportFormat::Png, directory_ / "a.png");
+  request.blend.scale = {2, ColourTransfer::SquareRoot, true, Shading::Relief, true, false};
+  request.stripeSubPixels = std::int64_t{1} << 20;
+  RenderControl control;
+  control.threads = 2;
   std::uint64_t pages = 0;
   std::ifstream("/proc/self/statm") >> pages;
   std::optional<ExportFailure> failure;
   {
     const ResourceLimit limit(RLIMIT_AS, pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) +
-                                             (std::uint64_t{256} << 20));
-    failure = ExportPicture(request);
+                                             (std::uint64_t{384} << 20));
+    failure = ExportPicture(request, control);
   }
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_FALSE(failure->cancelled);
-  EXPECT_EQ(failure->message.rfind("Für die Farbskala wird das Bild aus 4000 × 4000 Teilpixeln "
-                                   "ganz berechnet; es braucht etwa 794 MB Arbeitsspeicher",
-                                   0),
-            0u)
-      << failure->message;
-  ExpectOnly({});
+  ASSERT_EQ(failure, std::nullopt) << failure->message;
+  const test_support::DecodedPng decoded = test_support::Decode(request.path);
+  ASSERT_EQ(decoded.failure, "");
+  EXPECT_EQ(decoded.width, 1800u);
+  EXPECT_EQ(decoded.height, 1800u);
+  ExportRequest other = request;
+  other.path = directory_ / "b.png";
+  other.stripeSubPixels = std::int64_t{3} << 20;
+  ASSERT_EQ(ExportPicture(other), std::nullopt);
+  EXPECT_EQ(ReadBytes(request.path), ReadBytes(other.path));
 }
 
 struct AdaptiveCase {
@@ -580,6 +625,48 @@ TEST_F(PictureExportTest, AStopDuringADeepExportLeavesTheOldFileAndNoTemporary) 
   EXPECT_TRUE(watched.result->cancelled);
   ExpectOnly({{"a.png", std::string("\1\2\3", 3)}});
 }
+
+// "Abbrechen" in either pass of a colour scale's export ("automatisch" on a deep view: the first
+// over the escape values, the second over the colours) leaves the old file and no temporary,
+// and the progress never counts beyond the two passes.
+class AStopInEitherPassOfAScaledExport : public PictureExportTest,
+                                         public testing::WithParamInterface<int> {};
+
+TEST_P(AStopInEitherPassOfAScaledExport, LeavesTheOldFile) {
+  const fs::path path = directory_ / "a.png";
+  WriteBytes(path, {1, 2, 3});
+  std::atomic<std::int64_t> finished{0};
+  std::stop_source source;
+  RenderControl control;
+  control.finishedPixels = &finished;
+  control.stop = source.get_token();
+  control.threads = 2;
+  const DeepParameters deep = DeepView(200, 150, kSeahorse, 5000);
+  ExportRequest request = Request(ToRenderParameters(deep).parameters, 2, ExportFormat::Png, path);
+  request.deep = deep;
+  request.blend.scale = {1, ColourTransfer::Linear, true, Shading::Relief, false, true};
+  request.stripeSubPixels = 4 * 200;  // a stripe an output row
+  const std::int64_t pass = std::int64_t{4} * 200 * 150;
+  ASSERT_EQ(ExportPixelCount(request), 2 * pass);
+  const std::int64_t stopAfter = GetParam() == 1 ? 0 : pass;
+  const auto watched = test_support::RunWatched(
+      finished, [&] { return ExportPicture(request, control); },
+      [&](std::int64_t now) {
+        if (now > stopAfter) {
+          source.request_stop();
+        }
+      });
+  ASSERT_TRUE(watched.result.has_value());
+  EXPECT_TRUE(watched.result->cancelled);
+  EXPECT_LE(watched.seen.back(), 2 * pass);
+  EXPECT_GT(watched.seen.back(), stopAfter);
+  if (GetParam() == 1) {
+    EXPECT_LT(watched.seen.back(), pass) << "stopped in the first pass";
+  }
+  ExpectOnly({{"a.png", std::string("\1\2\3", 3)}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, AStopInEitherPassOfAScaledExport, testing::Values(1, 2));
 
 TEST_F(PictureExportTest, ADeepViewOfTheFormulaWithoutADeepPathFailsAndTouchesNothing) {
   DeepParameters deep = DeepView(24, 18, kAboutI, 100, 4);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mengenschau/engine/bilinear_approximation.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "mengenschau/engine/double_double.h"
@@ -139,6 +140,9 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
   // few merges an iteration, the same merges in the same order), so that no level of them is
   // held while the table grows.
   const PreciseTree tree{orbit, low, degree, juliaMode};
+  if constexpr (std::is_same_v<T, double>) {
+    pairRadii_.assign(orbit.size() / 2 + 1, 0.0);  // what a stop leaves too
+  }
   // Level 1 straight from pairs of single steps, which are cheap to form and not kept.
   std::vector<LinearStep<T>> level;
   std::vector<PreciseCoefficients> precise;  // the kept double-double coefficients of `level`
@@ -153,6 +157,11 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
                           deltaCMaximum));
     if (precise_) {
       RoundInto(tree.At(1, m / 2), level.back());
+    }
+  }
+  if constexpr (std::is_same_v<T, double>) {
+    for (std::size_t j = 0; j < level.size(); ++j) {
+      pairRadii_[j] = level[j].radiusSquared;
     }
   }
   while (!level.empty()) {
@@ -174,6 +183,7 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
       if (j % kStopCheckInterval == 0 && stop.stop_requested()) {
         stopped_ = true;
         levels_.clear();
+        std::fill(pairRadii_.begin(), pairRadii_.end(), 0.0);
         preciseLevels_.clear();
         return;
       }
@@ -187,6 +197,11 @@ ApproximationTable<T>::ApproximationTable(std::span<const Complex> orbit, std::i
           precise.push_back(merged);
         }
       }
+    }
+  }
+  for (auto& kept : levels_) {
+    for (auto& step : kept) {
+      step.magnitudeA = Magnitude(step.a);
     }
   }
 }

@@ -82,6 +82,20 @@ inline double ErrorAfterSingleStep(double error, double modulus, double unrounde
   }
 }
 
+// ErrorAfterSingleStep of z² for the double loop, where each operation counts: the part free of
+// E is the same sum 2(|z| + 2u(|z| + |Z|)·margin)·margin regrouped as c₁·|z| + c₂·|Z|, and the
+// step's rounding comes with its margin already in `rounding` (κ·u·margin folded into one
+// constant before the loop). Both only move roundings of positive terms, a few units, which the
+// margin's 32 units cover as above.
+inline double ErrorAfterSquareStep(double error, double modulus, double referenceModulus,
+                                   double rounding) {
+  constexpr double kModulusTerm = 2.0 * kBoundMargin * (1.0 + 2.0 * kUnitRoundoff * kBoundMargin);
+  constexpr double kReferenceTerm = 4.0 * kUnitRoundoff * kBoundMargin * kBoundMargin;
+  constexpr double kErrorTerm = (2.0 * kBoundMargin + 1.0) * kBoundMargin;
+  const double free = kModulusTerm * modulus + kReferenceTerm * referenceModulus;
+  return error * (free + kErrorTerm * error) + rounding;
+}
+
 // The band around the escape midpoint where a modulus within `reach` decides nothing.
 class EscapeBand {
  public:
@@ -90,17 +104,27 @@ class EscapeBand {
                  static_cast<double>(std::nextafter(radius, 2.0f * radius))) /
                 2.0),
         low_(middle_ * (1.0 - 0x1p-48)),
-        high_(middle_ * (1.0 + 0x1p-48)) {}
+        high_(middle_ * (1.0 + 0x1p-48)),
+        quietNorm_(low_ * low_ / 4.0),
+        quietError_(low_ / 8.0) {}
 
   // Whether the exact modulus may lie above the midpoint.
   bool MayEscape(double modulus, double reach) const { return modulus + reach >= low_; }
   // Whether it surely does.
   bool Escapes(double modulus, double reach) const { return modulus - reach > high_; }
+  // Below these no test can pass or doubt, checked without the modulus's root: with
+  // |z|² < (low/2)² and E + 2u·|Z| < low/8 the reach stays below low/4 and the modulus below
+  // low/2, a long way from the band and from the radius.
+  bool Quiet(double norm, double error, double referenceModulus) const {
+    return norm < quietNorm_ && error + 2.0 * 0x1p-53 * referenceModulus < quietError_;
+  }
 
  private:
   double middle_;
   double low_;
   double high_;
+  double quietNorm_;
+  double quietError_;
 };
 
 // Whether every value within `reach` of `modulus` rounds to the same single, as the escape value
@@ -141,10 +165,11 @@ double CoefficientUnits(const ApproximationTable<T>& table, bool doubleDouble, s
 // The bound after a merged `step` of `length` iterations from a δ of modulus at most `delta`
 // (E included) and |δc| = `deltaC`, `error` the bound before it.
 template <class T>
-double ErrorAfterStep(const LinearStep<T>& step, std::int32_t length, double error, double delta,
-                      double deltaC, double tolerance, double units) {
+[[gnu::always_inline]] inline double ErrorAfterStep(const LinearStep<T>& step, std::int32_t length,
+                                                    double error, double delta, double deltaC,
+                                                    double tolerance, double units) {
   const double l = static_cast<double>(length);
-  const double a = ToDouble(Magnitude(step.a));
+  const double a = ToDouble(step.magnitudeA);
   const double b = ToDouble(step.magnitudeB);
   return ((a * error + DroppedBound(step, delta, deltaC)) * (1.0 + 8.0 * tolerance * l) +
           units * (a * delta + b * deltaC)) *
@@ -172,7 +197,7 @@ inline double ScaledErrorAfterStep(const LinearStep<ExtendedNumber>& step, std::
   const double l = static_cast<double>(length);
   const std::int64_t once = before - after;
   const std::int64_t twice = 2 * before - after;
-  const double a = Magnitude(step.a).TimesPowerOfTwo(once).ToDouble();
+  const double a = step.magnitudeA.TimesPowerOfTwo(once).ToDouble();
   const double b = step.magnitudeB.TimesPowerOfTwo(once).ToDouble();
   const double dropped =
       step.droppedDelta.TimesPowerOfTwo(twice).ToDouble() * delta * delta +

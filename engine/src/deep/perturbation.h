@@ -35,7 +35,8 @@ struct ReferenceTrack {
 // δ_{m+1} = (Z + δ)^d − Z^d (+ δc), written as δ times a polynomial in Z and δ, so that no
 // term of the size of Z^d is formed and cancelled.
 template <std::int32_t Degree, class T>
-DeepComplex<T> PerturbationStep(const Complex& z, const DeepComplex<T>& d) {
+[[gnu::always_inline]] inline DeepComplex<T> PerturbationStep(const Complex& z,
+                                                              const DeepComplex<T>& d) {
   if constexpr (Degree == 2) {
     const Complex twice{z.x + z.x, z.y + z.y};
     return (twice + d) * d;
@@ -56,7 +57,8 @@ DeepComplex<T> PerturbationStep(const Complex& z, const DeepComplex<T>& d) {
 
 // The double-double step, the same polynomial with Z to about 106 bits.
 template <std::int32_t Degree>
-DoubleDoubleComplex PerturbationStep(const DoubleDoubleComplex& z, const DoubleDoubleComplex& d) {
+[[gnu::always_inline]] inline DoubleDoubleComplex PerturbationStep(const DoubleDoubleComplex& z,
+                                                                   const DoubleDoubleComplex& d) {
   if constexpr (Degree == 2) {
     return (Twice(z) + d) * d;
   } else if constexpr (Degree == 3) {
@@ -81,13 +83,15 @@ inline double UnitOf(const DoubleDoubleComplex&) {
   return kDoubleDoubleUnit;
 }
 template <std::int32_t Degree>
-DeepComplex<double> StepFrom(const ReferenceTrack<double>& track, std::int32_t m,
-                             const DeepComplex<double>& d) {
+[[gnu::always_inline]] inline DeepComplex<double> StepFrom(const ReferenceTrack<double>& track,
+                                                           std::int32_t m,
+                                                           const DeepComplex<double>& d) {
   return PerturbationStep<Degree>(track.orbit[static_cast<std::size_t>(m)], d);
 }
 template <std::int32_t Degree>
-DoubleDoubleComplex StepFrom(const ReferenceTrack<double>& track, std::int32_t m,
-                             const DoubleDoubleComplex& d) {
+[[gnu::always_inline]] inline DoubleDoubleComplex StepFrom(const ReferenceTrack<double>& track,
+                                                           std::int32_t m,
+                                                           const DoubleDoubleComplex& d) {
   const auto k = static_cast<std::size_t>(m);
   const DoubleDoubleComplex z{{track.orbit[k].x, track.low[k].x},
                               {track.orbit[k].y, track.low[k].y}};
@@ -133,14 +137,17 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
                       ScaledDerivative* derivative = nullptr) {
   constexpr float kRadius = Smooth ? 9.0f : 4.0f;
   const double unit = UnitOf(delta);
+  [[maybe_unused]] const double roundingUnit = kStepRounding<Degree> * unit * kBoundMargin;
   const EscapeBand band(kRadius);
   const double deltaCModulus = OutsideModulus(Approximate(deltaC));
   const ReferenceTrack<double>* track = &first;
+  const Complex* orbit = track->orbit.data();
   std::int32_t last = static_cast<std::int32_t>(track->orbit.size()) - 1;
   std::int32_t m = 0;
-  float previousModulus = 0.0f;
-  // Whether every modulus the bound allows for the iteration before rounds to previousModulus.
-  bool previousCertain = true;
+  // The computed modulus of the iteration before and its reach, for the value of "Spezial";
+  // rounded and judged only at an escape.
+  double previousModulus = 0.0;
+  double previousReach = 0.0;
   constexpr bool kPrecise = std::is_same_v<D, DoubleDoubleComplex>;
   bool approximate = true;
   double error = unit * OutsideModulus(Approximate(delta));
@@ -158,72 +165,86 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
   if constexpr (Distance) {
     carried = *derivative;
   }
+  // Counted here rather than through the reference, which the compiler cannot keep in a
+  // register.
+  DeepStepCounts taken;
+  const auto leave = [&](float value) {
+    counts += taken;
+    return value;
+  };
   for (std::int32_t i = 1; i <= n;) {
-    Complex reference = track->orbit[static_cast<std::size_t>(m)];
+    Complex reference = orbit[m];
     const Complex small = Approximate(delta);
     const double x = reference.x + small.x;
     const double y = reference.y + small.y;
     const double xx = x * x;
     const double yy = y * y;
-    const double modulus = std::sqrt(xx + yy);
+    const double norm = xx + yy;
+    const double modulus = std::sqrt(norm);
     double referenceModulus = OutsideModulus(reference);
-    // The tested value is rounded to double whatever the difference's type.
-    const double reach =
-        (error + 2.0 * kUnitRoundoff * (modulus + referenceModulus)) * kBoundMargin;
-    if (checked && band.MayEscape(modulus, reach) && !band.Escapes(modulus, reach)) {
-      return kUncertainEscape;
-    }
-    if (static_cast<float>(modulus) > kRadius) {
-      if constexpr (Smooth) {
-        if (i == jumpedTo) {
-          // Redo the merged step one iteration at a time.
-          track = savedTrack;
-          last = static_cast<std::int32_t>(track->orbit.size()) - 1;
-          delta = savedDelta;
-          error = savedError;
-          if constexpr (Distance) {
-            carried = savedDerivative;
+    if (!band.Quiet(norm, error, referenceModulus)) [[unlikely]] {
+      // The tested value is rounded to double whatever the difference's type.
+      const double reach =
+          (error + 2.0 * kUnitRoundoff * (modulus + referenceModulus)) * kBoundMargin;
+      if (checked && band.MayEscape(modulus, reach) && !band.Escapes(modulus, reach)) {
+        return leave(kUncertainEscape);
+      }
+      if (static_cast<float>(modulus) > kRadius) {
+        if constexpr (Smooth) {
+          if (i == jumpedTo) {
+            // Redo the merged step one iteration at a time.
+            track = savedTrack;
+            orbit = track->orbit.data();
+            last = static_cast<std::int32_t>(track->orbit.size()) - 1;
+            delta = savedDelta;
+            error = savedError;
+            if constexpr (Distance) {
+              carried = savedDerivative;
+            }
+            m = savedM;
+            i = savedI;
+            approximate = false;
+            jumpedTo = -1;
+            continue;
           }
-          m = savedM;
-          i = savedI;
-          approximate = false;
-          jumpedTo = -1;
-          continue;
+          if (checked && !RoundsToOneSingle(previousModulus, previousReach)) {
+            return leave(kUncertainEscape);
+          }
         }
-        if (checked && !previousCertain) {
-          return kUncertainEscape;
+        if (escaped != nullptr) {
+          *escaped = {x, y};
         }
-      }
-      if (escaped != nullptr) {
-        *escaped = {x, y};
-      }
-      if constexpr (Distance) {
-        *derivative = carried;
-      }
-      if constexpr (Smooth) {
-        return static_cast<float>(i) + previousModulus / 10.0f;
-      } else {
-        return static_cast<float>(i);
+        if constexpr (Distance) {
+          *derivative = carried;
+        }
+        if constexpr (Smooth) {
+          return leave(static_cast<float>(i) + static_cast<float>(previousModulus) / 10.0f);
+        } else {
+          return leave(static_cast<float>(i));
+        }
       }
     }
-    previousModulus = static_cast<float>(modulus);
     if constexpr (Smooth) {
-      previousCertain = RoundsToOneSingle(modulus, reach);
+      previousModulus = modulus;
+      previousReach = (error + 2.0 * kUnitRoundoff * (modulus + referenceModulus)) * kBoundMargin;
     }
-    const double deltaNormApproximate = Norm(DeepComplex<double>{small.x, small.y});
-    if (m == last || xx + yy < deltaNormApproximate) {
+    Complex now = small;
+    double deltaNorm = now.x * now.x + now.y * now.y;
+    if (m == last || norm < deltaNorm) [[unlikely]] {
       delta = Rebased(*track, m, {x, y}, delta);
       error = (error + 2.0 * unit * (modulus + referenceModulus)) * kBoundMargin;
       track = &rebase;
+      orbit = track->orbit.data();
       last = static_cast<std::int32_t>(track->orbit.size()) - 1;
       m = 0;
-      reference = track->orbit[0];
+      reference = orbit[0];
       referenceModulus = OutsideModulus(reference);
-      ++counts.rebases;
+      ++taken.rebases;
+      now = Approximate(delta);
+      deltaNorm = now.x * now.x + now.y * now.y;
     }
-    const Complex now = Approximate(delta);
-    const double deltaNorm = now.x * now.x + now.y * now.y;
-    if (approximate && track->table != nullptr && 4.0 * error * error <= deltaNorm) {
+    if (approximate && track->table != nullptr && track->table->MayStepFrom(m, deltaNorm) &&
+        4.0 * error * error <= deltaNorm) {
       std::int32_t length = 0;
       // The limit n only saves work: no escape test inside a merged step can pass (|Z| ≤ half
       // the radius and |δ| far below |Z| on each of its iterations), so a step past n would end
@@ -234,7 +255,7 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
       const double reachOfDelta = share > 0.0 ? std::sqrt(deltaNorm) + error : 0.0;
       const auto accept = [&](const LinearStep<double>& candidate, auto...) {
         return DroppedBound(candidate, reachOfDelta, deltaCModulus) <=
-               share * Magnitude(candidate.a) * reachOfDelta;
+               share * candidate.magnitudeA * reachOfDelta;
       };
       if constexpr (kPrecise) {
         step = track->table->FindPrecise(m, deltaNorm, most, length, coefficients, accept);
@@ -276,15 +297,22 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
         delta = next;
         m += length;
         i += length;
-        ++counts.merged;
+        ++taken.merged;
         continue;
       }
     }
     const double deltaModulus = OutsideModulus(now);
-    error = ErrorAfterSingleStep<Degree>(
-        error, modulus, 2.0 * kUnitRoundoff * (modulus + referenceModulus),
-        kStepRounding<Degree> * unit *
-            (Growth<Degree>(referenceModulus, deltaModulus) * deltaModulus + deltaCModulus));
+    if constexpr (Degree == 2 && !kPrecise) {
+      error = ErrorAfterSquareStep(
+          error, modulus, referenceModulus,
+          roundingUnit *
+              (Growth<Degree>(referenceModulus, deltaModulus) * deltaModulus + deltaCModulus));
+    } else {
+      error = ErrorAfterSingleStep<Degree>(
+          error, modulus, 2.0 * kUnitRoundoff * (modulus + referenceModulus),
+          kStepRounding<Degree> * unit *
+              (Growth<Degree>(referenceModulus, deltaModulus) * deltaModulus + deltaCModulus));
+    }
     if constexpr (Distance) {
       carried.Step(MapDerivative<Degree>({x, y}));
     }
@@ -294,9 +322,9 @@ float PerturbedEscape(const ReferenceTrack<double>& first, const ReferenceTrack<
     }
     ++m;
     ++i;
-    ++counts.single;
+    ++taken.single;
   }
-  return static_cast<float>(n) + 1.0f;
+  return leave(static_cast<float>(n) + 1.0f);
 }
 
 }  // namespace mengenschau

@@ -314,7 +314,7 @@ float ScaledEscape(const ReferenceTrack<ExtendedNumber>& first,
           share > 0.0 ? Sqrt(deltaNorm) + errorNow : ExtendedNumber(0.0);
       const auto accept = [&](const LinearStep<ExtendedNumber>& candidate) {
         return ExtendedDroppedBound(candidate, reachOfDelta, deltaCModulus) <=
-               ExtendedNumber(share) * Magnitude(candidate.a) * reachOfDelta;
+               ExtendedNumber(share) * candidate.magnitudeA * reachOfDelta;
       };
       if (const LinearStep<ExtendedNumber>* step =
               share > 0.0 ? track->table->Find(m, deltaNorm, most, length, accept)

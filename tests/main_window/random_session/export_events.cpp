@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -157,6 +159,16 @@ std::optional<QString> Session::EndExports() {
 }
 
 std::optional<QString> Session::CheckExports() {
+  if (QWidget* progress = Shown(w_, "frmExportFortschritt")) {
+    // The bar is busy exactly while the progress says that the reference orbit is computed.
+    const bool busy = In<QProgressBar>(progress, "prgExport")->maximum() == 0;
+    const QString time = In<QLabel>(progress, "lblRestzeit")->text();
+    const bool reference = time == QStringLiteral("Referenzbahn wird berechnet …");
+    if (busy != reference && time != QStringLiteral("Wird abgebrochen …")) {
+      return QStringLiteral("the export's bar is %1 while its progress says \"%2\"")
+          .arg(busy ? "busy" : "not busy", time);
+    }
+  }
   const ExportCommand* exports = Exports(w_);
   if (exports == nullptr || exports->Running()) {
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <stop_token>
+#include <type_traits>
 #include <vector>
 
 #include "mengenschau/engine/deep_complex.h"
@@ -36,7 +37,7 @@ inline constexpr double kUnitRoundoff = 0x1p-53;
 // 2·droppedMixed·|δ|·|δc| + droppedDeltaC·|δc|² (the dropped terms, carried through the linear
 // steps after them; see Merge), times 1 + 8·tolerance·l for what the dropped terms do to the
 // steps after them, plus the rounding of a and b. magnitudeB bounds |b| by the magnitudes of its
-// terms.
+// terms; magnitudeA is Magnitude(a).
 template <class T>
 struct LinearStep {
   DeepComplex<T> a;
@@ -46,6 +47,8 @@ struct LinearStep {
   T droppedDelta{};
   T droppedMixed{};
   T droppedDeltaC{};
+  // |a|, once for every pixel that takes the step.
+  T magnitudeA{};
 };
 
 // A merged step's a and b to about 106 bits.
@@ -76,8 +79,9 @@ class ApproximationTable {
   // and that `accept(step)` takes; nullptr when there is none. A longer step from m never has a
   // larger radius than a shorter one (Merge), so the search stops at the first that is too short.
   template <class Accept>
-  const LinearStep<T>* Find(std::int32_t m, const T& deltaNorm, std::int32_t most,
-                            std::int32_t& length, const Accept& accept) const {
+  [[gnu::always_inline]] const LinearStep<T>* Find(std::int32_t m, const T& deltaNorm,
+                                                   std::int32_t most, std::int32_t& length,
+                                                   const Accept& accept) const {
     const int top = std::min(
         m == 0 ? static_cast<int>(levels_.size()) : std::countr_zero(static_cast<std::uint32_t>(m)),
         static_cast<int>(levels_.size()));
@@ -99,8 +103,8 @@ class ApproximationTable {
     }
     return found;
   }
-  const LinearStep<T>* Find(std::int32_t m, const T& deltaNorm, std::int32_t most,
-                            std::int32_t& length) const {
+  [[gnu::always_inline]] const LinearStep<T>* Find(std::int32_t m, const T& deltaNorm,
+                                                   std::int32_t most, std::int32_t& length) const {
     return Find(m, deltaNorm, most, length, [](const LinearStep<T>&) { return true; });
   }
 
@@ -131,6 +135,19 @@ class ApproximationTable {
     return nullptr;
   }
 
+  // Whether any step from m may be valid for |δ|² = `deltaNorm`: steps start only at even m
+  // (and 0), and every step from m has a radius no larger than the one of two iterations. Cheap
+  // enough for every iteration, where Find is not; only the double table answers, others say yes.
+  // m must lie on the table's orbit.
+  bool MayStepFrom(std::int32_t m, const T& deltaNorm) const {
+    if constexpr (std::is_same_v<T, double>) {
+      const auto j = static_cast<std::size_t>(m >> 1);
+      return (m & 1) == 0 && deltaNorm < pairRadii_[j];
+    } else {
+      return true;
+    }
+  }
+
   std::size_t StepCount() const;
   bool stopped() const { return stopped_; }
   double tolerance() const { return tolerance_; }
@@ -141,6 +158,9 @@ class ApproximationTable {
  private:
   std::vector<std::vector<LinearStep<T>>> levels_;
   std::vector<std::vector<PreciseCoefficients>> preciseLevels_;  // empty below the first
+  // The first level's radiusSquared alone, a few times denser in the cache than the steps; a
+  // radius of 0 beyond them, up to the end of the orbit, so that no index needs checking.
+  std::vector<T> pairRadii_;
   bool stopped_ = false;
   double tolerance_ = kApproximationTolerance;
   bool precise_ = false;

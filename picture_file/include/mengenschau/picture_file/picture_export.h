@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -42,8 +43,8 @@ struct ExportRequest {
   // The colouring, as the picture file writer takes it.
   PictureColouring colouring;
   // The tables and offset that "Spezial" blends from, as RenderSmooth takes them; a scale that
-  // is not plain colours every sub-pixel as RenderPictureAtAnyDepth colours it, and the
-  // (s·W) × (s·H) picture is then held whole (see ExportScaledPicture).
+  // is not plain colours every sub-pixel as RenderPictureAtAnyDepth colours it, in stripes too
+  // (see ExportScaledPicture).
   SmoothPalette blend;
   // s: each pixel of the file is the mean, in linear light, of the colours of the s × s pixels
   // at its place in the (s·W) × (s·H) picture of the same region. 1 to kLargestSupersampling.
@@ -57,6 +58,9 @@ struct ExportRequest {
   // When set, receives the pixels averaged from their sub-pixels (all of them without
   // `adaptive`).
   std::int64_t* refinedPixels = nullptr;
+  // When set, true while a deep export computes its reference orbits and tables, before its
+  // first pixel (seconds of a deep view of many iterations), false otherwise.
+  std::atomic<bool>* computingReference = nullptr;
   ExportFormat format = ExportFormat::Png;
   std::filesystem::path path;
   // Written into standard output, which stays open, instead of `path`.
@@ -74,9 +78,10 @@ struct ExportFailure {
 
 // The pixels an export computes: s² · W · H, twice for "Spezial", whose first pass gathers
 // each band's range over the whole picture before the second colours it, and twice for a
-// colour scale (blend.scale), whose picture is rendered whole, then coloured and averaged. The
-// control's finished-pixel count rises by that much in all (it is added to, never reset) and has
-// reached it when the file is put in place.
+// colour scale (blend.scale) "automatisch" on a deep picture, whose first pass gathers the steps
+// between neighbouring escape values that choose its density. The control's finished-pixel count
+// rises by that much in all (it is added to, never reset) and has reached it when the file is put
+// in place.
 std::int64_t ExportPixelCount(const ExportRequest& request);
 
 // Renders and writes the picture of `request`, spreading every step over the control's

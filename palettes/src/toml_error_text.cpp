@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toml_error_text.h"
+#include "mengenschau/palettes/toml_error_text.h"
 
 #include <utility>
 
