@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame_pattern.h"
+#include "frames_in_flight.h"
 #include "mengenschau/location_file/location_writing.h"
 #include "mengenschau/location_file/movie_file.h"
 #include "mengenschau/location_file/movie_frames.h"
@@ -51,6 +52,10 @@ bool IsOnDisk(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
 }
+
+// Two: the second frame's pixels fill what the first leaves idle; more would only hold more
+// frames' memory.
+constexpr std::size_t kFramesInFlight = 2;
 
 std::string FrameText(std::int64_t frame, const std::string& name) {
   return "Bild " + std::to_string(frame) + " („" + name + "“): ";
@@ -124,7 +129,8 @@ int RenderMovie(const RenderToolOptions& options) {
     }
     RenderToolOptions& madeOptions = std::get<RenderToolOptions>(made);
     madeOptions.threads = options.threads;
-    madeOptions.quiet = options.quiet;
+    // Frames overlap, and two progress lines at once would only garble each other.
+    madeOptions.quiet = true;
     madeOptions.output = name;
     // The pattern's ending, as the options read it, is every frame's.
     madeOptions.format = options.format;
@@ -133,18 +139,25 @@ int RenderMovie(const RenderToolOptions& options) {
     frameOptions.push_back(std::move(madeOptions));
   }
   MovieReferences references(frameOptions);
+  // A frame and the next one's pixels overlap; one thread asked for is one frame at a time.
+  FramesInFlight inFlight(options.threads == 1 ? 1 : kFramesInFlight);
   for (std::size_t k = 0; k < frameOptions.size(); ++k) {
     RenderToolOptions& frame = frameOptions[k];
+    // On this thread, while the frame before renders: the shared orbit is computed once.
+    DeepOptions deep;
+    deep.sharedReference = references.For(frame);
+    if (!inFlight.Start(numbers[k],
+                        [&frame, deep] { return WritePicture(frame, *frame.output, deep); })) {
+      break;
+    }
     if (!options.quiet) {
       Say("Bild " + std::to_string(numbers[k]) + " von " + std::to_string(movie.frameCount - 1) +
           ": " + frame.output->string());
     }
-    DeepOptions deep;
-    deep.sharedReference = references.For(frame);
-    if (WritePicture(frame, *frame.output, deep) != kWritten) {
-      return Fail(FrameText(numbers[k], frame.output->string()) +
-                  "nicht geschrieben; die Bilder davor sind fertig.");
-    }
+  }
+  if (const std::optional<std::int64_t> failed = inFlight.Finish()) {
+    return Fail(FrameText(*failed, FrameName(pattern, *failed)) +
+                "nicht geschrieben; die Bilder davor sind fertig.");
   }
 
   if (options.video) {

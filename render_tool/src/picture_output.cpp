@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -115,9 +116,14 @@ int WritePicture(RenderToolOptions& options, const std::filesystem::path& output
       (!inStripes || whole) && available && need > *available) {
     return Fail(needText + ", verfügbar sind nur etwa " + MegabytesText(*available) + ".");
   }
-  std::snprintf(outOfMemoryMessage, sizeof outOfMemoryMessage,
-                "%s: nicht genug Arbeitsspeicher: %s.", std::string(kToolName).c_str(),
-                needText.c_str());
+  {
+    // The frames of a movie in flight at once are all of one size and say the same.
+    static std::mutex messageMutex;
+    const std::scoped_lock lock(messageMutex);
+    std::snprintf(outOfMemoryMessage, sizeof outOfMemoryMessage,
+                  "%s: nicht genug Arbeitsspeicher: %s.", std::string(kToolName).c_str(),
+                  needText.c_str());
+  }
 
   // The seed the clock gives goes into the location too, so that it names this very picture.
   if (options.PaletteNumber == kRandomPaletteNumber && !options.seed) {

@@ -126,6 +126,32 @@ TEST_F(ToolMovieTest, DeepFramesOfOneCentreAreThePicturesOfTheirLocations) {
   }
 }
 
+// Frames rendered one at a time (one thread) and two at once (more threads) are the same, also
+// the deep ones that share their orbit with the frame beside them.
+TEST_F(ToolMovieTest, AFrameDoesNotDependOnTheFramesRenderedBesideIt) {
+  const std::string centre =
+      "centre = [\"-0.7436438664673838717564797065850490492913164331\", "
+      "\"0.1318268535492455029242135970008531633123759403\"]";
+  Write("film.toml",
+        "version = 1\nsize = \"64x36\"\nframes = 12\niterations = 3000\n"
+        "keyframes = [{" +
+            centre + ", width = \"1e-14\"}, {" + centre + ", width = \"1e-32\"}]\n");
+  fs::create_directory(folder() / "eines");
+  for (const std::string threads : {"1", "4"}) {
+    const ToolRun run =
+        Tool({"--movie=film.toml", "--threads=" + threads,
+              "--output=" + std::string(threads == "1" ? "eines" : "bilder") + "/f-%03d.bmp"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  for (int frame = 0; frame < 12; ++frame) {
+    const std::string name =
+        "f-" + std::string(frame < 10 ? "00" : "0") + std::to_string(frame) + ".bmp";
+    const std::vector<std::uint8_t> alone = ReadBytes(folder() / "eines" / name);
+    ASSERT_FALSE(alone.empty()) << name;
+    EXPECT_EQ(ReadBytes(frames() / name), alone) << name;
+  }
+}
+
 TEST_F(ToolMovieTest, APngFrameCarriesItsOwnLocation) {
   RenderFrames("5-6", "png");
   const Movie movie = TheMovie();

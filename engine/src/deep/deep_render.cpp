@@ -77,6 +77,11 @@ struct Perturbation {
   // Their small values at full range, past the range of double only.
   std::vector<SmallReferenceValue> firstSmall;
   std::vector<SmallReferenceValue> rebaseSmall;
+  // The first orbit's values as the pixels read them: the vectors above, or a shared orbit's,
+  // which outlives the render.
+  std::span<const Complex> firstOrbitValues;
+  std::span<const Complex> firstLowValues;
+  std::span<const SmallReferenceValue> firstSmallValues;
   ApproximationTable<T> firstTable;
   ApproximationTable<T> rebaseTable;
   ReferenceTrack<T> first;
@@ -465,32 +470,41 @@ class DeepRenderer {
       }
       // Frames of one centre share their first orbit; it is computed at the deepest's precision.
       const SharedReference* shared = options_.sharedReference;
-      std::vector<SmallReferenceValue> small;
-      std::vector<Complex> low;
-      std::optional<std::vector<Complex>> orbit;
+      // Read where it lies rather than copied: a movie's frames in flight then share its memory
+      // and its cache lines.
       if (round == 0 && shared != nullptr && ServesAsReference(*shared, p_, precision)) {
-        orbit = shared->orbit;
-        if (SmallValues(small) != nullptr) {
-          small = shared->small;
-        }
-        if (LowParts(low) != nullptr) {
-          low = shared->low;
-        }
+        work_->firstOrbitValues = shared->orbit;
+        std::vector<SmallReferenceValue> noSmall;
+        std::vector<Complex> noLow;
+        work_->firstSmallValues = SmallValues(noSmall) != nullptr
+                                      ? std::span<const SmallReferenceValue>(shared->small)
+                                      : std::span<const SmallReferenceValue>();
+        work_->firstLowValues = LowParts(noLow) != nullptr ? std::span<const Complex>(shared->low)
+                                                           : std::span<const Complex>();
       } else {
-        const Stopwatch watch(statistics_.times.reference, statisticsMutex_);
-        orbit = ComputeReferenceOrbit(request, control.stop, options_.referenceIterations,
-                                      SmallValues(small), LowParts(low));
+        std::vector<SmallReferenceValue> small;
+        std::vector<Complex> low;
+        std::optional<std::vector<Complex>> orbit;
+        {
+          const Stopwatch watch(statistics_.times.reference, statisticsMutex_);
+          orbit = ComputeReferenceOrbit(request, control.stop, options_.referenceIterations,
+                                        SmallValues(small), LowParts(low));
+        }
+        if (!orbit) {
+          return RenderFailureKind::Cancelled;
+        }
+        const auto escapes = static_cast<std::int32_t>(orbit->size());  // its escape value
+        if (round > 0 && escapes <= static_cast<std::int32_t>(work_->firstOrbitValues.size())) {
+          break;  // no better than the one in use
+        }
+        work_->firstOrbit = std::move(*orbit);
+        work_->firstLow = std::move(low);
+        work_->firstSmall = std::move(small);
+        work_->firstOrbitValues = work_->firstOrbit;
+        work_->firstLowValues = work_->firstLow;
+        work_->firstSmallValues = work_->firstSmall;
       }
-      if (!orbit) {
-        return RenderFailureKind::Cancelled;
-      }
-      const auto escapes = static_cast<std::int32_t>(orbit->size());  // its escape value
-      if (round > 0 && escapes <= static_cast<std::int32_t>(work_->firstOrbit.size())) {
-        break;  // no better than the one in use
-      }
-      work_->firstOrbit = std::move(*orbit);
-      work_->firstLow = std::move(low);
-      work_->firstSmall = std::move(small);
+      const auto escapes = static_cast<std::int32_t>(work_->firstOrbitValues.size());
       {
         const Stopwatch watch(statistics_.times.table, statisticsMutex_);
         Arrange(placement, control);
@@ -532,8 +546,8 @@ class DeepRenderer {
   void Arrange(Placement placement, const RenderControl& control) {
     const mpfr_prec_t precision = view_.precision;
     const bool low = std::is_same_v<T, double>;
-    if (!p_.JuliaMode && work_->firstOrbit.size() > 1) {
-      work_->c = work_->firstOrbit[1];  // Z₁ = 0^d + c of the reference
+    if (!p_.JuliaMode && work_->firstOrbitValues.size() > 1) {
+      work_->c = work_->firstOrbitValues[1];  // Z₁ = 0^d + c of the reference
     }
     work_->columns =
         OffsetsFrom<T>(view_.bounds[0], view_.bounds[1], p_.ImageWidth, placement.twiceColumn,
@@ -547,17 +561,17 @@ class DeepRenderer {
     const std::int32_t degree = DegreeOf(p_.FormulaNumber);
     const float radius = EscapeRadiusOf(p_.FormulaNumber);
     if (options_.approximation) {
-      work_->firstTable =
-          ApproximationTable<T>(work_->firstOrbit, degree, p_.JuliaMode, deltaCMaximum, radius,
-                                options_.approximationTolerance, control.stop, work_->firstLow);
+      work_->firstTable = ApproximationTable<T>(
+          work_->firstOrbitValues, degree, p_.JuliaMode, deltaCMaximum, radius,
+          options_.approximationTolerance, control.stop, work_->firstLowValues);
       if (p_.JuliaMode && work_->rebaseTable.StepCount() == 0) {
         work_->rebaseTable =
             ApproximationTable<T>(work_->rebaseOrbit, degree, p_.JuliaMode, deltaCMaximum, radius,
                                   options_.approximationTolerance, control.stop, work_->rebaseLow);
       }
     }
-    work_->first = {work_->firstOrbit, options_.approximation ? &work_->firstTable : nullptr,
-                    work_->firstSmall, work_->firstLow};
+    work_->first = {work_->firstOrbitValues, options_.approximation ? &work_->firstTable : nullptr,
+                    work_->firstSmallValues, work_->firstLowValues};
     work_->rebase = p_.JuliaMode
                         ? ReferenceTrack<T>{work_->rebaseOrbit,
                                             options_.approximation ? &work_->rebaseTable : nullptr,

@@ -54,7 +54,8 @@ struct DeepOptions {
   // Carries each pixel's derivative along for the estimate of its distance to the set; the
   // escape values stay what they are without it.
   bool keepDistances = false;
-  // When set and ServesAsReference, the first reference orbit, instead of computing it.
+  // When set and ServesAsReference, the first reference orbit, instead of computing it; read
+  // in place, so it must outlive the render (and the DeepRows prepared with it).
   const SharedReference* sharedReference = nullptr;
 };
 
