@@ -16,6 +16,7 @@
 #include "mengenschau/platform/number_text.h"
 #include "movie_references.h"
 #include "picture_output.h"
+#include "progress_line.h"
 #include "tool_messages.h"
 #include "video_assembly.h"
 
@@ -140,7 +141,12 @@ int RenderMovie(const RenderToolOptions& options) {
           ": " + frame.output->string());
     }
     DeepOptions deep;
-    deep.sharedReference = references.For(frame);
+    {
+      // The orbit the frames of one centre share is computed before the first of them renders,
+      // and no pixel is finished meanwhile.
+      const ProgressLine orbit(0, {1.0}, !options.quiet, true);
+      deep.sharedReference = references.For(frame);
+    }
     if (WritePicture(frame, *frame.output, deep) != kWritten) {
       return Fail(FrameText(numbers[k], frame.output->string()) +
                   "nicht geschrieben; die Bilder davor sind fertig.");
