@@ -31,7 +31,7 @@ void FramesInFlight::WaitForOldest() {
   }
 }
 
-bool FramesInFlight::Start(std::int64_t number, std::function<int()> render) {
+bool FramesInFlight::AwaitRoom() {
   while (!failed_ && running_.size() >= capacity_) {
     WaitForOldest();
   }
@@ -40,7 +40,11 @@ bool FramesInFlight::Start(std::int64_t number, std::function<int()> render) {
          running_.front().status.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     WaitForOldest();
   }
-  if (failed_) {
+  return !failed_;
+}
+
+bool FramesInFlight::Start(std::int64_t number, std::function<int()> render) {
+  if (!AwaitRoom()) {
     return false;
   }
   std::future<int> status;

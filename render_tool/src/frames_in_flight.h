@@ -22,6 +22,9 @@ class FramesInFlight {
   FramesInFlight& operator=(const FramesInFlight&) = delete;
   ~FramesInFlight();  // waits for the frames still running
 
+  // Waits until a frame could start at once; false once a frame started earlier has failed.
+  bool AwaitRoom();
+
   // Starts frame `number`, whose `render` returns the tool's status, once there is room for it.
   // Returns false, starting nothing, once a frame started earlier has failed.
   bool Start(std::int64_t number, std::function<int()> render);

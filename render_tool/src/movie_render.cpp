@@ -17,6 +17,7 @@
 #include "mengenschau/platform/number_text.h"
 #include "movie_references.h"
 #include "picture_output.h"
+#include "progress_line.h"
 #include "tool_messages.h"
 #include "video_assembly.h"
 
@@ -129,8 +130,9 @@ int RenderMovie(const RenderToolOptions& options) {
     }
     RenderToolOptions& madeOptions = std::get<RenderToolOptions>(made);
     madeOptions.threads = options.threads;
-    // Frames overlap, and two progress lines at once would only garble each other.
-    madeOptions.quiet = true;
+    // Frames in flight side by side would garble each other's progress lines; one at a time
+    // shows its own.
+    madeOptions.quiet = options.quiet || options.threads != 1;
     madeOptions.output = name;
     // The pattern's ending, as the options read it, is every frame's.
     madeOptions.format = options.format;
@@ -143,16 +145,24 @@ int RenderMovie(const RenderToolOptions& options) {
   FramesInFlight inFlight(options.threads == 1 ? 1 : kFramesInFlight);
   for (std::size_t k = 0; k < frameOptions.size(); ++k) {
     RenderToolOptions& frame = frameOptions[k];
-    // On this thread, while the frame before renders: the shared orbit is computed once.
-    DeepOptions deep;
-    deep.sharedReference = references.For(frame);
-    if (!inFlight.Start(numbers[k],
-                        [&frame, deep] { return WritePicture(frame, *frame.output, deep); })) {
+    // On this thread, once there is room for the frame and while the one before it may still
+    // render: the shared orbit is computed once. Frames side by side are quiet, and one at a
+    // time has ended, so the orbit's line is the only one on the terminal.
+    if (!inFlight.AwaitRoom()) {
       break;
     }
     if (!options.quiet) {
       Say("Bild " + std::to_string(numbers[k]) + " von " + std::to_string(movie.frameCount - 1) +
           ": " + frame.output->string());
+    }
+    DeepOptions deep;
+    {
+      const ProgressLine orbit(0, {1.0}, !options.quiet, true);
+      deep.sharedReference = references.For(frame);
+    }
+    if (!inFlight.Start(numbers[k],
+                        [&frame, deep] { return WritePicture(frame, *frame.output, deep); })) {
+      break;
     }
   }
   if (const std::optional<std::int64_t> failed = inFlight.Finish()) {

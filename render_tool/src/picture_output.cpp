@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memory_need.h"
+#include "mengenschau/engine/deep_threshold.h"
 #include "mengenschau/engine/render_picture.h"
 #include "mengenschau/location_file/location_writing.h"
 #include "mengenschau/palettes/palette_catalogue.h"
@@ -78,6 +79,7 @@ int ExportSupersampled(const RenderToolOptions& options, const std::filesystem::
   std::optional<ExportFailure> failure;
   {
     ProgressLine progress(ExportPixelCount(request), {1.0}, !options.quiet);
+    request.computingReference = &progress.computingReference();
     RenderControl control;
     control.threads = options.threads;
     control.finishedPixels = &progress.finished();
@@ -169,7 +171,7 @@ int WritePicture(RenderToolOptions& options, const std::filesystem::path& output
                           parameters.SmoothColouring && options.colourScale.IsPlain()
                               ? kSmoothPassShares
                               : std::vector{1.0},
-                          !options.quiet);
+                          !options.quiet, options.deep && IsDeepView(*options.deep));
     RenderControl control;
     control.threads = options.threads;
     control.finishedPixels = &progress.finished();

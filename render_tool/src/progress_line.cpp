@@ -20,8 +20,9 @@ void WriteToError(const std::string& text) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::int64_t pixelsPerPass, std::vector<double> passShares, bool wanted)
-    : text_(pixelsPerPass, std::move(passShares)) {
+ProgressLine::ProgressLine(std::int64_t pixelsPerPass, std::vector<double> passShares, bool wanted,
+                           bool referenceFirst)
+    : text_(pixelsPerPass, std::move(passShares), referenceFirst) {
   if (wanted && isatty(STDERR_FILENO) == 1) {
     shower_ = std::thread([this] {
       std::unique_lock lock(mutex_);
@@ -49,7 +50,8 @@ ProgressLine::~ProgressLine() {
 
 void ProgressLine::Show() {
   const std::string line =
-      text_.Line(clock_.ElapsedSeconds(), finished_.load(std::memory_order_relaxed));
+      text_.Line(clock_.ElapsedSeconds(), finished_.load(std::memory_order_relaxed),
+                 computingReference_.load(std::memory_order_relaxed));
   WriteToError("\r" + line + "\033[K");
   shown_ = true;
 }

@@ -23,14 +23,22 @@ std::string TimeText(double seconds) {
 
 }  // namespace
 
-ProgressText::ProgressText(std::int64_t pixelsPerPass, std::vector<double> passShares)
-    : pixelsPerPass_(pixelsPerPass > 0 ? pixelsPerPass : 1), shares_(std::move(passShares)) {
+ProgressText::ProgressText(std::int64_t pixelsPerPass, std::vector<double> passShares,
+                           bool referenceFirst)
+    : pixelsPerPass_(pixelsPerPass > 0 ? pixelsPerPass : 1),
+      shares_(std::move(passShares)),
+      awaitingReference_(referenceFirst) {
   if (shares_.empty()) {
     shares_.push_back(1.0);
   }
 }
 
-std::string ProgressText::Line(double seconds, std::int64_t finished) {
+std::string ProgressText::Line(double seconds, std::int64_t finished, bool computingReference) {
+  awaitingReference_ = awaitingReference_ && finished == 0;
+  if (computingReference || awaitingReference_) {
+    // As the export dialog says it; no share and no time left until the pixels have begun.
+    return std::string(kToolName) + ": Referenzbahn wird berechnet …";
+  }
   if (finished < last_ && pass_ + 1 < shares_.size()) {
     before_ += shares_[pass_++];  // the next pass has begun
   }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <queue>
 #include <string>
 #include <vector>
@@ -178,6 +179,73 @@ TEST(ProgressTextTest, LongTimesInMinutesAndHours) {
   shorter.Line(30.0, 250);
   EXPECT_EQ(shorter.Line(60.0, 500), "mengenschau-render: 50 % berechnet, noch etwa 1 min 0 s");
 }
+
+const std::string kReference = "mengenschau-render: Referenzbahn wird berechnet …";
+
+struct Look {
+  double seconds;
+  std::int64_t finished;
+  bool computingReference;  // as an export says it
+  std::string line;
+};
+
+struct ReferenceCase {
+  const char* name;
+  std::vector<double> shares;
+  bool referenceFirst;  // a deep render, which does not say it
+  std::vector<Look> looks;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReferenceCase& c) {
+  return out << c.name;
+}
+
+class ReferencePhaseTest : public testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(ReferencePhaseTest, TheLineSaysSoUntilThePixelsBegin) {
+  const ReferenceCase& c = GetParam();
+  ProgressText text(1000, c.shares, c.referenceFirst);
+  for (const Look& look : c.looks) {
+    EXPECT_EQ(text.Line(look.seconds, look.finished, look.computingReference), look.line)
+        << "at " << look.seconds << " s";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renders, ReferencePhaseTest,
+    testing::Values(
+        ReferenceCase{"AShallowRenderHasNone",
+                      {1.0},
+                      false,
+                      {{0.25, 0, false, "mengenschau-render: 0 % berechnet"}}},
+        // The seconds of the orbit do not count as slow pixels: at 100 a second, 8 s and then 7 s.
+        ReferenceCase{"ADeepRenderUntilItsFirstPixel",
+                      {1.0},
+                      true,
+                      {{0.25, 0, false, kReference},
+                       {5.0, 0, false, kReference},
+                       {6.0, 100, false, "mengenschau-render: 10 % berechnet"},
+                       {7.0, 200, false, "mengenschau-render: 20 % berechnet, noch etwa 8 s"},
+                       {8.0, 300, false, "mengenschau-render: 30 % berechnet, noch etwa 7 s"}}},
+        ReferenceCase{"ADeepRenderWhosePixelsBeganBeforeTheFirstLook",
+                      {1.0},
+                      true,
+                      {{0.25, 500, false, "mengenschau-render: 50 % berechnet"}}},
+        // The second pass sets the count back to 0, which is no orbit.
+        ReferenceCase{"ASmoothDeepRenderOnlyBeforeItsFirstPass",
+                      {0.99, 0.01},
+                      true,
+                      {{0.25, 0, false, kReference},
+                       {0.5, 1000, false, "mengenschau-render: 99 % berechnet"},
+                       {0.75, 0, false, "mengenschau-render: 99 % berechnet"}}},
+        ReferenceCase{"AnExportWhileItSaysSo",
+                      {1.0},
+                      false,
+                      {{0.25, 0, true, kReference},
+                       {0.5, 0, true, kReference},
+                       {0.75, 0, false, "mengenschau-render: 0 % berechnet"},
+                       {1.0, 500, false, "mengenschau-render: 50 % berechnet"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mengenschau

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -284,6 +285,78 @@ TEST_F(ToolMessagesTest, ATerminalShowsTheProgress) {
   kill(tool.pid(), SIGTERM);
   EXPECT_EQ(tool.EndingSignal(), SIGTERM);
 }
+
+// A point of the cardioid at 10⁻³⁰⁰: a second or so of reference orbit at a thousand bits before
+// seconds of pixels on one thread, of which the test sees only the start.
+const std::string kDeepCentre = "--centre=-0.1,0.1";
+const std::string kDeepWidth = "--width=1e-300";
+const std::string kDeepIterations = "--iterations=1000000";
+const std::string kDeepMovie =
+    "version = 1\nsize = \"1000x1000\"\nframes = 2\niterations = 1000000\nkeyframes = "
+    "[{centre = [\"-0.1\", \"0.1\"], width = \"1e-299\"}, {centre = [\"-0.1\", \"0.1\"], "
+    "width = \"1e-300\"}]\n";
+
+struct ReferenceCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int phases;  // lines of their own that say so, one erased before the next
+};
+
+std::ostream& operator<<(std::ostream& out, const ReferenceCase& c) {
+  return out << c.name;
+}
+
+class ToolReferenceLineTest : public ToolMessagesTest,
+                              public testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(ToolReferenceLineTest, ATerminalShowsTheReferenceOrbitBeforeTheShareDone) {
+  std::ofstream(directory_.path() / "film.toml") << kDeepMovie;
+  const Terminal terminal;
+  ChildSetup setup;
+  setup.directory = directory_.path();
+  setup.standardErrorFile = terminal.other();
+  ChildProcess tool(kRenderTool, GetParam().arguments, setup);
+  const std::string reference = "\rmengenschau-render: Referenzbahn wird berechnet …";
+  std::string shown;
+  char buffer[256];
+  for (;;) {
+    const std::size_t at = shown.find(reference);
+    if (at != std::string::npos && shown.find(" % berechnet", at) != std::string::npos) {
+      break;
+    }
+    const ssize_t got = read(terminal.fd(), buffer, sizeof buffer);
+    ASSERT_GT(got, 0) << shown;
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  // No 0 % while the orbit is computed, and the share once the pixels have begun.
+  const std::size_t share = shown.find(" % berechnet");
+  EXPECT_LT(shown.find(reference), share) << shown;
+  int phases = 1;
+  const std::string again = "\r\033[K" + reference;
+  for (std::size_t at = shown.find(again); at < share; at = shown.find(again, at + 1)) {
+    ++phases;
+  }
+  EXPECT_EQ(phases, GetParam().phases) << shown;
+  kill(tool.pid(), SIGTERM);
+  EXPECT_EQ(tool.EndingSignal(), SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeepViews, ToolReferenceLineTest,
+    testing::Values(ReferenceCase{"Render",
+                                  {kDeepCentre, kDeepWidth, kDeepIterations, "--size=1000x1000",
+                                   "--threads=1", "--output=bild.bmp"},
+                                  1},
+                    ReferenceCase{"Supersampled",
+                                  {kDeepCentre, kDeepWidth, kDeepIterations, "--size=500x500",
+                                   "--supersample=2", "--threads=1", "--output=bild.bmp"},
+                                  1},
+                    // The orbit its two frames share, computed before the first of them, and
+                    // then that frame's table.
+                    ReferenceCase{"MovieFrame",
+                                  {"--movie=film.toml", "--output=bild-%d.bmp", "--threads=1"},
+                                  2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mengenschau
