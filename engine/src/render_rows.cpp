@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "column_pool.h"
+#include "column_run_failure.h"
 #include "mengenschau/engine/escape_values.h"
 #include "mengenschau/engine/iterate_point.h"
 
@@ -93,13 +94,7 @@ std::optional<RenderFailure> RenderRowEscapes(const RenderParameters& parameters
   const ColumnRun run = RunColumns(blocks, control.threads, control.stop, [&] {
     return RowBlocks(parameters, steps, rows, columnsPerBlock, values, control);
   });
-  if (run.failure) {
-    return RenderFailure{*run.failure, {}, {}};
-  }
-  if (run.stopped) {
-    return RenderFailure{RenderFailureKind::Cancelled, {}, {}};
-  }
-  return std::nullopt;
+  return FailureOf(run);
 }
 
 std::optional<RenderFailure> RenderPixelEscapes(const RenderParameters& parameters,
@@ -145,13 +140,7 @@ std::optional<RenderFailure> RenderPixelEscapes(const RenderParameters& paramete
       return std::nullopt;
     };
   });
-  if (run.failure) {
-    return RenderFailure{*run.failure, {}, {}};
-  }
-  if (run.stopped) {
-    return RenderFailure{RenderFailureKind::Cancelled, {}, {}};
-  }
-  return std::nullopt;
+  return FailureOf(run);
 }
 
 }  // namespace mengenschau

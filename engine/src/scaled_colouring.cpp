@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "column_pool.h"
+#include "column_run_failure.h"
 #include "column_work.h"
 #include "mengenschau/engine/deep_threshold.h"
 #include "mengenschau/engine/escape_values.h"
@@ -25,21 +26,6 @@ double LightOf(std::uint8_t stored) {
 double StoredOf(double light) {
   const double v = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1.0 / 2.4) - 0.055;
   return 255.0 * v;
-}
-
-std::optional<RenderFailure> FailureOf(const ColumnRun& run) {
-  if (run.failure) {
-    return RenderFailure{*run.failure, {}, {}};
-  }
-  if (run.stopped) {
-    return RenderFailure{RenderFailureKind::Cancelled, {}, {}};
-  }
-  return std::nullopt;
-}
-
-ColourGrids UnfilledChannels(std::int32_t width, std::int32_t height) {
-  return {Grid<double>(width, height, kUnfilled), Grid<double>(width, height, kUnfilled),
-          Grid<double>(width, height, kUnfilled)};
 }
 
 void ClearUnfinished(SmoothRender& render, const ColumnRun& run) {
@@ -131,7 +117,7 @@ SmoothRender RenderScaled(const RenderParameters& parameters, const SmoothPalett
   const ScaledColouring colouring(palette, scale, parameters.IterationLimit, formula,
                                   parameters.Exponent);
   result.grid = BandGrid(width, height, kUnfilled);
-  result.channels = UnfilledChannels(width, height);
+  result.channels = ColourGrids::Unfilled(width, height);
   const bool distance = scale.NeedsDistance();
   Grid<float> distances = distance ? Grid<float>(width, height) : Grid<float>();
   ProgressReport progress(control);
@@ -221,7 +207,7 @@ SmoothRender ColourScaledEscapes(const DeepEscapes& escapes, std::int32_t n, std
   const ScaledColouring colouring(palette, scale, n, formula, 2.0);
   const bool escapedKept = escapes.escapedValues.covers(width, height);
   result.grid = BandGrid(width, height, kUnfilled);
-  result.channels = UnfilledChannels(width, height);
+  result.channels = ColourGrids::Unfilled(width, height);
   ProgressReport progress(control);
   const ColumnRun run = RunColumns(width, control.threads, control.stop, [&] {
     return [&](std::int32_t x) -> std::optional<RenderFailureKind> {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "column_pool.h"
+#include "column_run_failure.h"
 #include "column_work.h"
 #include "mengenschau/engine/deep_render.h"
 #include "mengenschau/engine/deep_threshold.h"
@@ -25,21 +26,6 @@ namespace {
 // As in the export's rows of escape values: calls of the vector kernel long enough to keep its
 // lanes busy.
 constexpr std::int64_t kPointsPerBlock = 4096;
-
-std::optional<RenderFailure> FailureOf(const ColumnRun& run) {
-  if (run.failure) {
-    return RenderFailure{*run.failure, {}, {}};
-  }
-  if (run.stopped) {
-    return RenderFailure{RenderFailureKind::Cancelled, {}, {}};
-  }
-  return std::nullopt;
-}
-
-ColourGrids Channels(std::int32_t width, std::int32_t height) {
-  return {Grid<double>(width, height, kUnfilled), Grid<double>(width, height, kUnfilled),
-          Grid<double>(width, height, kUnfilled)};
-}
 
 }  // namespace
 
@@ -145,7 +131,7 @@ std::optional<RenderFailure> ScaledRows::Render(RowSpan rows, ScaledStripe& out,
     return s.Deep(out.held, out.render, control);
   }
   out.render.grid = BandGrid(width, out.held.count, kUnfilled);
-  out.render.channels = Channels(width, out.held.count);
+  out.render.channels = ColourGrids::Unfilled(width, out.held.count);
   if (width < 1 || out.held.count < 1) {
     return std::nullopt;
   }

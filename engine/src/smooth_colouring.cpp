@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "column_pool.h"
+#include "column_run_failure.h"
 #include "column_work.h"
 #include "mengenschau/engine/escape_values.h"
 #include "mengenschau/engine/iterate_point.h"
@@ -118,16 +119,6 @@ std::int32_t UsablePaletteLength(const SmoothPalette& palette) {
     return 0;
   }
   return static_cast<std::int32_t>(palette.blue.size()) - 1;
-}
-
-std::optional<RenderFailure> FailureOf(const ColumnRun& run) {
-  if (run.failure) {
-    return RenderFailure{*run.failure, {}, {}};
-  }
-  if (run.stopped) {
-    return RenderFailure{RenderFailureKind::Cancelled, {}, {}};
-  }
-  return std::nullopt;
 }
 
 // The second pass, into fresh channel grids.

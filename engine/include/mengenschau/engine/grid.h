@@ -115,6 +115,12 @@ struct ColourGrids {
   bool covers(std::int32_t width, std::int32_t height) const {
     return blue.covers(width, height) && green.covers(width, height) && red.covers(width, height);
   }
+
+  // Three channels of `width` × `height`, every value yet to be filled.
+  static ColourGrids Unfilled(std::int32_t width, std::int32_t height) {
+    return {Grid<double>(width, height, kUnfilled), Grid<double>(width, height, kUnfilled),
+            Grid<double>(width, height, kUnfilled)};
+  }
 };
 
 }  // namespace mengenschau
