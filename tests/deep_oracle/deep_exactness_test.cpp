@@ -84,6 +84,27 @@ TEST_P(DeepExactnessTest, PixelsDoubleGetsWrongEqualTheBruteForce) {
   EXPECT_GT(plainWrong, 0);
 }
 
+// Below the spacing of kDoubleDoubleSpacingBits a double-double's low part may be subnormal, which
+// its bound does not cover: the pixels the first pass leaves undecided go to MPFR instead. The
+// centre of the 4·10³¹⁸ location 10⁻²⁸⁵ wide leaves 26 of its 48 × 48 pixels to the later
+// passes.
+TEST(DeepPassesTest, BelowTheSpacingOfNormalDoubleDoublesTheDoubtfulPixelsGoToMpfr) {
+  const DeepLocation& location = kDeepLocations[3];
+  ASSERT_EQ(std::string(location.name), "e319-at-e300");
+  DeepParameters view;
+  view.ImageWidth = 48;
+  view.ImageHeight = 48;
+  view.IterationLimit = location.iterations;
+  view.FormulaNumber = 1;
+  view.Region = RegionAround({location.centreReal, location.centreImag}, "1e-285", 48, 48);
+  DeepOptions straight;
+  straight.retryShares = {0.0, 0.0};
+  const DeepEscapes render = RenderDeepEscapes(view, RenderControl{}, straight);
+  ASSERT_FALSE(render.failure.has_value());
+  EXPECT_EQ(render.doubleDoublePixels, 0);
+  EXPECT_GT(render.recomputedPixels, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     E50, DeepExactnessTest,
     testing::Values(ExactnessCase{"Formula1", 1, {{2, 264}, {7, 257}, {2, 51}, {1, 89}}},

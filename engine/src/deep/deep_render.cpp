@@ -430,7 +430,8 @@ class DeepRenderer {
     work_->parameters = &p_;
     work_->checked = options_.checked;
     work_->retryShares = options_.retryShares;
-    work_->doubleDoublePass = options_.doubleDouble;
+    work_->doubleDoublePass = options_.doubleDouble &&
+                              view_.log2Spacing >= -static_cast<double>(kDoubleDoubleSpacingBits);
     const double wholeSpacing = std::floor(view_.log2Spacing);
     work_->spacing = ExtendedNumber(std::exp2(view_.log2Spacing - wholeSpacing),
                                     static_cast<std::int64_t>(wholeSpacing));

@@ -166,4 +166,11 @@ SmoothRender RenderSmoothAtAnyDepth(const DeepParameters& parameters, const Smoo
 // numbers: δc and δ² leave the range of double there.
 inline constexpr int kExtendedExponentBits = 980;
 
+// Below this pixel spacing (about 10⁻²⁷⁰) no pixel is iterated in double-double: the bound
+// takes a double-double's rounding as 2⁻¹⁰⁴ of its value, which holds while all its 106 bits
+// lie above 2⁻¹⁰²², for values above 2⁻⁹¹⁶. At this spacing a pixel's δc lies above that
+// with 20 bits to spare for the differences and products smaller than it; below it, the
+// pixels double cannot decide go to MPFR instead, as they do past the range of double.
+inline constexpr int kDoubleDoubleSpacingBits = 896;
+
 }  // namespace mengenschau
