@@ -294,12 +294,14 @@ read_box() {
   printf '%s' "$text"
 }
 
-# inode of the picture file, or "none": the program writes it to a temporary file and renames
-# it, so each writing gives it a new inode.
-picture_inode() { stat -c %i "$PICTURE" 2>/dev/null || echo none; }
+# Which file Fraktal1.bmp is, or "none": its inode and the time it changed. The program writes
+# each picture to a temporary file and renames it, so each writing gives it a new inode; but
+# once a picture has replaced the one before, the file system may give the next picture the
+# inode number the one before freed, so the inode alone could miss a writing.
+picture_inode() { stat -c '%i %z' "$PICTURE" 2>/dev/null || echo none; }
 
-# picture_written NAME OLD_INODE: waits until Fraktal1.bmp has been written anew (its inode is no
-# longer OLD_INODE) and equals the tool's picture NAME; fails to return 0 after the timeout.
+# picture_written NAME OLD_INODE: waits until Fraktal1.bmp has been written anew (it is no longer
+# the file OLD_INODE) and equals the tool's picture NAME; fails to return 0 after the timeout.
 picture_written() {
   local name=$1 old=$2 deadline=$((SECONDS + T_RENDER))
   until [ "$(picture_inode)" != "$old" ] && cmp -s "$PICTURE" "$EXPECTED/$name.bmp"; do
@@ -502,10 +504,12 @@ inode=$(picture_inode)
 timeout "$T_SHORT" xdotool click 1 || fail "cannot click"
 wait_for_picture zoom2 "$inode" "zoomed about pixel ($CLICK_PX, $CLICK_PY) of the view Alt+Left showed"
 STEP="2c (back to the start-up view)"
-for _ in 1 2; do
-  inode=$(picture_inode)
-  timeout "$T_SHORT" xdotool key alt+Left || fail "cannot press keys"
-done
+# Each step back waits for its picture, so that the file the next one replaces is known.
+inode=$(picture_inode)
+timeout "$T_SHORT" xdotool key alt+Left || fail "cannot press keys"
+wait_for_picture zoom "$inode" "of the region $REGION, one step back"
+inode=$(picture_inode)
+timeout "$T_SHORT" xdotool key alt+Left || fail "cannot press keys"
 wait_for_picture start "$inode" "of the start-up view"
 wait_until_shown start 100
 log "step 2c: clicks without a move zoomed the view shown, after Alt+Left too"
