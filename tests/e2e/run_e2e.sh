@@ -376,7 +376,12 @@ choose_in_list() {
   wait_until "$T_SHORT" "open drop-down list after a click at $x, $y" list_open
   timeout "$T_SHORT" xdotool type "$key" || fail "cannot type"
   timeout "$T_SHORT" xdotool key Return || fail "cannot press Return"
-  list_closed() { [ "$(program_windows)" -le "$before" ]; }
+  # An empty search is no proof (see answer_file_dialog): the other windows must be found.
+  list_closed() {
+    local now
+    now=$(program_windows)
+    [ "$now" -gt 0 ] && [ "$now" -le "$before" ]
+  }
   wait_until "$T_SHORT" "closed drop-down list after Return" list_closed
 }
 
@@ -750,15 +755,27 @@ log "step 7d: Zoomfilm rendered 4 frames from the first view to the wheel's, eac
 # answer_file_dialog CAPTION PATH: the path is typed into the name box of the open file dialog
 # of that caption (which has the focus), and Return takes it.
 answer_file_dialog() {
-  local caption=$1 path=$2
+  local caption=$1 path=$2 windows
   dialog_named() { [ -n "$(windows_named "^$caption\$")" ]; }
   wait_until "$T_WINDOW" "file dialog \"$caption\"" dialog_named
+  # The program's windows with the dialog, before typing opens its name box's completion list.
+  windows=$(program_windows)
   activate "$(windows_named "^$caption\$" | head -n 1)"
   timeout "$T_SHORT" xdotool key ctrl+a || fail "cannot press keys"
   timeout "$T_SHORT" xdotool type --delay 5 "$path" || fail "cannot type the file name"
   timeout "$T_SHORT" xdotool key Return || fail "cannot press Return"
-  dialog_closed() { [ -z "$(windows_named "^$caption\$")" ]; }
-  wait_until "$T_WINDOW" "closing of the file dialog \"$caption\"" dialog_closed
+  # Closed with every window it opened: a completion list left on the screen a moment longer
+  # would take the next click meant for the window beneath it. A search of xdotool's that meets
+  # a window as it goes finds nothing at all, which is no proof of a closed dialog: the
+  # program's other windows must be found, twice in a row.
+  dialog_closed() {
+    local now
+    [ -z "$(windows_named "^$caption\$")" ] || return 1
+    now=$(program_windows)
+    [ "$now" -gt 0 ] && [ "$now" -lt "$windows" ]
+  }
+  closed_twice() { dialog_closed && sleep 0.2 && dialog_closed; }
+  wait_until "$T_WINDOW" "closing of the file dialog \"$caption\" and its lists" closed_twice
 }
 
 STEP="7e (Palette laden)"
