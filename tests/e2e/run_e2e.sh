@@ -369,7 +369,12 @@ wait_until_shown() {
 program_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l; }
 choose_in_list() {
   local window=$1 x=$2 y=$3 key=$4 before
-  before=$(program_windows)
+  # An empty search is no count (see answer_file_dialog): the window itself is one.
+  counted() {
+    before=$(program_windows)
+    [ "$before" -gt 0 ]
+  }
+  wait_until "$T_SHORT" "the program's windows before the drop-down list" counted
   activate "$window"
   click "$window" "$x" "$y"
   list_open() { [ "$(program_windows)" -gt "$before" ]; }
@@ -758,8 +763,13 @@ answer_file_dialog() {
   local caption=$1 path=$2 windows
   dialog_named() { [ -n "$(windows_named "^$caption\$")" ]; }
   wait_until "$T_WINDOW" "file dialog \"$caption\"" dialog_named
-  # The program's windows with the dialog, before typing opens its name box's completion list.
-  windows=$(program_windows)
+  # The program's windows with the dialog, before typing opens its name box's completion list
+  # (an empty search is no count: see below).
+  counted() {
+    windows=$(program_windows)
+    [ "$windows" -gt 1 ]
+  }
+  wait_until "$T_SHORT" "the program's windows with the file dialog \"$caption\"" counted
   activate "$(windows_named "^$caption\$" | head -n 1)"
   timeout "$T_SHORT" xdotool key ctrl+a || fail "cannot press keys"
   timeout "$T_SHORT" xdotool type --delay 5 "$path" || fail "cannot type the file name"
