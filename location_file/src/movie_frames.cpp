@@ -15,16 +15,6 @@ constexpr std::size_t kWidthDigits = 20;
 // The centre's last digit lies this many powers of ten below the width's first.
 constexpr long kCentreDigitsBelowWidth = 20;
 
-long LeadingDigitPower(const MpfrNumber& value) {
-  if (mpfr_zero_p(value.get()) != 0) {
-    return 0;
-  }
-  mpfr_exp_t exponent = 0;
-  char* digits = mpfr_get_str(nullptr, &exponent, 10, 2, value.get(), MPFR_RNDN);
-  mpfr_free_str(digits);
-  return static_cast<long>(exponent) - 1;
-}
-
 std::int64_t BinaryExponent(const MpfrNumber& value) {
   std::int64_t exponent = 0;
   value.Mantissa(exponent);
@@ -83,14 +73,14 @@ CentreAndWidth Between(const CentreAndWidth& a, const CentreAndWidth& b, std::in
     mpfr_sub(span.get(), w0.get(), w1.get(), MPFR_RNDN);
     mpfr_div(share.get(), share.get(), span.get(), MPFR_RNDN);
   }
-  const long lastPower = LeadingDigitPower(width) - kCentreDigitsBelowWidth;
+  const long lastPower = width.LeadingDigitPower() - kCentreDigitsBelowWidth;
   const auto centre = [&](const std::string& from, const std::string& to) {
     MpfrNumber c0 = read(from);
     MpfrNumber value = read(to);
     mpfr_sub(value.get(), value.get(), c0.get(), MPFR_RNDN);
     mpfr_mul(value.get(), value.get(), share.get(), MPFR_RNDN);
     mpfr_add(value.get(), value.get(), c0.get(), MPFR_RNDN);
-    const long digits = std::max(1L, LeadingDigitPower(value) - lastPower + 1);
+    const long digits = std::max(1L, value.LeadingDigitPower() - lastPower + 1);
     return value.ToText(static_cast<std::size_t>(digits));
   };
   return CentreAndWidth{centre(a.real, b.real), centre(a.imag, b.imag), width.ToText(kWidthDigits)};

@@ -51,16 +51,23 @@ std::string SizeText(const RenderParameters& parameters) {
   return std::to_string(parameters.ImageWidth) + "x" + std::to_string(parameters.ImageHeight);
 }
 
-// A supersampled picture goes through the export, which renders, averages and writes it in
-// stripes, so that its memory stays bounded at any size.
-int ExportSupersampled(const RenderToolOptions& options, const std::filesystem::path& output) {
+// The options' palette: its own file's, or a numbered one's. The tool writes no preview strip
+// of the random palette: its tables are all it needs.
+PaletteTables PaletteOf(const RenderToolOptions& options) {
+  if (options.paletteFile) {
+    return options.paletteFile->tables;
+  }
   RandomPalette randomPalette;
   if (options.PaletteNumber == kRandomPaletteNumber) {
     BuildRandomPaletteWithoutPreview(randomPalette, *options.seed);
   }
-  const PaletteTables& palette = options.paletteFile
-                                     ? options.paletteFile->tables
-                                     : LookUpPalette(options.PaletteNumber, randomPalette.tables);
+  return LookUpPalette(options.PaletteNumber, randomPalette.tables);
+}
+
+// A supersampled picture goes through the export, which renders, averages and writes it in
+// stripes, so that its memory stays bounded at any size.
+int ExportSupersampled(const RenderToolOptions& options, const std::filesystem::path& output) {
+  const PaletteTables palette = PaletteOf(options);
   ExportRequest request;
   request.view = options.parameters;
   request.deep = options.fullPrecision;
@@ -156,14 +163,7 @@ int WritePicture(RenderToolOptions& options, const std::filesystem::path& output
     png.emplace(std::move(std::get<PngWriter>(begun)));
   }
 
-  // The tool writes no preview strip: the palette is all it needs.
-  RandomPalette randomPalette;
-  if (options.PaletteNumber == kRandomPaletteNumber) {
-    BuildRandomPaletteWithoutPreview(randomPalette, *options.seed);
-  }
-  const PaletteTables& palette = options.paletteFile
-                                     ? options.paletteFile->tables
-                                     : LookUpPalette(options.PaletteNumber, randomPalette.tables);
+  const PaletteTables palette = PaletteOf(options);
 
   RenderedPicture render;
   {

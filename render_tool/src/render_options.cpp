@@ -118,17 +118,6 @@ long LastDigitPower(const std::string& text) {
   return exponent - fraction;
 }
 
-// The power of ten of a number's leading digit.
-long LeadingDigitPower(const MpfrNumber& value) {
-  if (mpfr_zero_p(value.get()) != 0) {
-    return 0;
-  }
-  mpfr_exp_t exponent = 0;
-  char* digits = mpfr_get_str(nullptr, &exponent, 10, 2, value.get(), MPFR_RNDN);
-  mpfr_free_str(digits);
-  return static_cast<long>(exponent) - 1;
-}
-
 // The region of --centre=RE,IM and --width=W: W wide, W · height / width high.
 DeepRegion RegionAround(const RawOptions& raw, std::int32_t width, std::int32_t height) {
   const std::string centreAccepted = "RE,IM, zwei Dezimalzahlen mit Punkt, beliebig lang";
@@ -171,7 +160,7 @@ DeepRegion RegionAround(const RawOptions& raw, std::int32_t width, std::int32_t 
   // The digits of a bound: those of the exact decimal sum where it ends (the half width ends
   // one place after W; the half height may never end), but no more than place every pixel of
   // up to 10000 and six digits more.
-  const long pixelPower = LeadingDigitPower(halfWidth) - 4;
+  const long pixelPower = halfWidth.LeadingDigitPower() - 4;
   const long widthLast = LastDigitPower(raw.width) - 1;
   const auto bound = [&](const std::string& text, const MpfrNumber& half, int sign) {
     const long halfLast = &half == &halfWidth ? widthLast : pixelPower - 6;
@@ -182,7 +171,7 @@ DeepRegion RegionAround(const RawOptions& raw, std::int32_t width, std::int32_t 
       mpfr_add(value.get(), value.get(), half.get(), MPFR_RNDN);
     }
     const long last = std::max(std::min(LastDigitPower(text), halfLast), pixelPower - 6);
-    const long digits = std::max(1L, LeadingDigitPower(value) - last + 1);
+    const long digits = std::max(1L, value.LeadingDigitPower() - last + 1);
     return value.ToText(static_cast<std::size_t>(digits));
   };
   return DeepRegion{bound(centre[0], halfWidth, -1), bound(centre[0], halfWidth, 1),

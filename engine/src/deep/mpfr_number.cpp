@@ -136,4 +136,14 @@ mpfr_prec_t PrecisionForText(std::string_view text) {
   return static_cast<mpfr_prec_t>(text.size() * 10 / 3) + 64;
 }
 
+long MpfrNumber::LeadingDigitPower() const {
+  if (mpfr_zero_p(value_) != 0) {
+    return 0;
+  }
+  mpfr_exp_t exponent = 0;
+  char* digits = mpfr_get_str(nullptr, &exponent, 10, 2, value_, MPFR_RNDN);
+  mpfr_free_str(digits);
+  return static_cast<long>(exponent) - 1;
+}
+
 }  // namespace mengenschau

@@ -35,6 +35,8 @@ class MpfrNumber {
   double Mantissa(std::int64_t& exponent) const;
   // A decimal text with `digits` significant digits that Parse reads back, in exponent form.
   std::string ToText(std::size_t digits) const;
+  // The power of ten of the leading decimal digit (0 for zero).
+  long LeadingDigitPower() const;
 
  private:
   mpfr_t value_;
