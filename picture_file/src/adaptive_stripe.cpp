@@ -179,13 +179,7 @@ std::optional<AdaptiveFailure> AdaptiveStripe(const AdaptivePictures& p, RowSpan
       const std::int32_t fileRow = layout.topFirst ? rows.count - 1 - r : r;
       std::uint8_t* pixel = out.data() + static_cast<std::size_t>(fileRow) * layout.rowBytes +
                             3 * static_cast<std::size_t>(x - 1);
-      if (layout.redFirst) {
-        pixel[0] = bgr[2];
-        pixel[1] = bgr[1];
-        pixel[2] = bgr[0];
-      } else {
-        std::memcpy(pixel, bgr.data(), 3);
-      }
+      layout.Put(pixel, bgr.data());
     }
   });
   if (colourFailure) {

@@ -140,23 +140,6 @@ std::int64_t ExportPixelCount(const ExportRequest& request) {
   return request.view.SmoothColouring ? 2 * pixels : pixels;
 }
 
-namespace {
-
-// A picture of the export at full precision too, where there is one.
-std::optional<DeepParameters> DeepOf(const ExportRequest& request, const RenderParameters& view) {
-  if (!request.deep) {
-    return std::nullopt;
-  }
-  DeepParameters deep = *request.deep;
-  deep.ImageWidth = view.ImageWidth;
-  deep.ImageHeight = view.ImageHeight;
-  deep.SmoothColouring = view.SmoothColouring;
-  deep.FormulaNumber = view.FormulaNumber;
-  return deep;
-}
-
-}  // namespace
-
 std::optional<ExportFailure> ExportPicture(const ExportRequest& request,
                                            const RenderControl& control) {
   if (auto failure = CheckRequest(request)) {

@@ -39,18 +39,6 @@ RenderParameters SubView(const ExportRequest& request) {
   return sub;
 }
 
-std::optional<DeepParameters> DeepSub(const ExportRequest& request, const RenderParameters& sub) {
-  if (!request.deep) {
-    return std::nullopt;
-  }
-  DeepParameters deep = *request.deep;
-  deep.ImageWidth = sub.ImageWidth;
-  deep.ImageHeight = sub.ImageHeight;
-  deep.SmoothColouring = sub.SmoothColouring;
-  deep.FormulaNumber = sub.FormulaNumber;
-  return deep;
-}
-
 std::int64_t SubPixels(const ExportRequest& request) {
   const std::int64_t s = request.supersampling;
   return s * s * request.view.ImageWidth * std::int64_t{request.view.ImageHeight};
@@ -61,7 +49,7 @@ bool ChoosesScale(const ExportRequest& request) {
   if (!request.blend.scale.automatic) {
     return false;
   }
-  const std::optional<DeepParameters> deep = DeepSub(request, SubView(request));
+  const std::optional<DeepParameters> deep = DeepOf(request, SubView(request));
   return deep && IsDeepView(*deep);
 }
 
@@ -231,7 +219,7 @@ std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
   const std::int32_t width = request.view.ImageWidth;
   const std::int32_t height = request.view.ImageHeight;
   const RenderParameters sub = SubView(request);
-  const std::optional<DeepParameters> deep = DeepSub(request, sub);
+  const std::optional<DeepParameters> deep = DeepOf(request, sub);
 
   const PixelColours colours(request.colouring, sub.ImageWidth, sub.ImageHeight);
   if (colours.failure()) {
@@ -329,13 +317,7 @@ std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
             ++mine;
           }
           std::uint8_t* pixel = row + 3 * static_cast<std::size_t>(x - 1);
-          if (layout.redFirst) {
-            pixel[0] = bgr[2];
-            pixel[1] = bgr[1];
-            pixel[2] = bgr[0];
-          } else {
-            std::memcpy(pixel, bgr.data(), 3);
-          }
+          layout.Put(pixel, bgr.data());
         }
       }
       refined.fetch_add(mine, std::memory_order_relaxed);
@@ -352,6 +334,18 @@ std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
     *request.refinedPixels = s > 1 ? refined.load() : std::int64_t{width} * height;
   }
   return std::nullopt;
+}
+
+std::optional<DeepParameters> DeepOf(const ExportRequest& request, const RenderParameters& view) {
+  if (!request.deep) {
+    return std::nullopt;
+  }
+  DeepParameters deep = *request.deep;
+  deep.ImageWidth = view.ImageWidth;
+  deep.ImageHeight = view.ImageHeight;
+  deep.SmoothColouring = view.SmoothColouring;
+  deep.FormulaNumber = view.FormulaNumber;
+  return deep;
 }
 
 }  // namespace mengenschau

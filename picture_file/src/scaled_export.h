@@ -19,6 +19,10 @@ namespace mengenschau {
 std::optional<ExportFailure> ExportScaledPicture(const ExportRequest& request,
                                                  const RenderControl& control);
 
+// The export's view at full precision, where it has one, for a picture of `view`'s size,
+// colouring and formula.
+std::optional<DeepParameters> DeepOf(const ExportRequest& request, const RenderParameters& view);
+
 // The pixels ExportScaledPicture counts: the sub-pixels, twice where "automatisch" makes its
 // first pass.
 std::int64_t ScaledExportPixelCount(const ExportRequest& request);

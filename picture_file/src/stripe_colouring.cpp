@@ -135,13 +135,7 @@ std::optional<std::string> ColourStripe(const Grid<float>& values, RowSpan rows,
             bgr[channel] = StoredValue(RoundedMean(light[channel], count));
           }
         }
-        if (layout.redFirst) {
-          pixel[0] = bgr[2];
-          pixel[1] = bgr[1];
-          pixel[2] = bgr[0];
-        } else {
-          std::memcpy(pixel, bgr, 3);
-        }
+        layout.Put(pixel, bgr);
       }
     }
   });

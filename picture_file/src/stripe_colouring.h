@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,6 +23,17 @@ struct RowLayout {
   std::size_t rowBytes = 0;
   bool redFirst = false;  // red, green, blue (PNG) instead of blue, green, red (BMP)
   bool topFirst = false;
+
+  // A pixel's colour, given blue first, in the file's channel order.
+  void Put(std::uint8_t* pixel, const std::uint8_t* bgr) const {
+    if (redFirst) {
+      pixel[0] = bgr[2];
+      pixel[1] = bgr[1];
+      pixel[2] = bgr[0];
+    } else {
+      std::memcpy(pixel, bgr, 3);
+    }
+  }
 };
 
 // What gives a sub-pixel its colour: the pixel of the (s·W) × (s·H) picture at the same place,
